@@ -17,6 +17,10 @@ public:
 
     void showPopup() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 Q_SIGNALS:
     void textChanged(const QString& text);
     void dropDown();
