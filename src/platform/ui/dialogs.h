@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QWidget;
@@ -13,9 +14,9 @@ enum class MsgResult { OK, Yes, No };
 
 struct FileDialogRequest {
     QString title;
-    QString fileName;     // proposed name; the chosen name on return
-    QString filter;       // "Description|pattern|Description|pattern"
-    int filterIndex = 1;  // 1-based; the chosen one on return
+    QString fileName;    // proposed name; the chosen name on return
+    QString filter;      // "Description|pattern|Description|pattern"
+    int filterIndex = 1; // 1-based; the chosen one on return
     QString initialDir;
     bool cancelRaises = true; // Cancel raises 32755 (true) or returns the empty name (false)
 };
@@ -25,8 +26,8 @@ public:
     virtual ~Dialogs() = default;
 
     // Title empty: the application's title "Numora".
-    virtual MsgResult messageBox(const QString& text, MsgButtons buttons = MsgButtons::OK,
-                                 MsgIcon icon = MsgIcon::None, const QString& title = {}) = 0;
+    virtual MsgResult messageBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
+                                 const QString& title = {}) = 0;
     // Cancel gives the empty text.
     virtual QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {}) = 0;
     // Return the chosen path (also left in request.fileName); on Cancel raise 32755 or return "".
@@ -40,6 +41,13 @@ public:
 };
 
 QString applicationTitle(); // "Numora"
+
+// The name filters of Qt's file dialog for a filter written "Description|pattern|Description|pattern"
+// (patterns separated by ";"). "*.*" becomes "*", which on Linux also matches names without a dot.
+QStringList qtNameFilters(const QString& filter);
+
+// The Qt version of the service: QMessageBox, QInputDialog and QFileDialog, parented to the active window.
+std::unique_ptr<Dialogs> makeQtDialogs();
 
 // The hourglass pointer for the lifetime of the object, restored on every way out.
 class HourglassCursor {
