@@ -7,6 +7,12 @@
 #include <QStringList>
 #include <memory>
 
+// Recordset::EOF is the program's name; the C library's EOF macro, which the includes above bring in,
+// would replace it.
+#ifdef EOF
+#undef EOF
+#endif
+
 // The data-access layer: the engine, databases and record sets the program calls, over SQLite.
 // Database and Recordset are handles: a default-constructed one was never opened (any use raises 91);
 // one whose database was closed raises 3420.
