@@ -26,3 +26,8 @@ struct CodeList {
 // By list code 1..7 (index 0 is code 1).
 const std::array<CodeList, 7>& codeLists();
 const CodeList& codeList(int listCode);
+
+// The order in which the main window refills its drop-downs: condition, sellers, types, categories,
+// countries, mints, formats.
+constexpr std::array<int, 7> refillOrder{ListCode::Condition, ListCode::Seller, ListCode::Type,  ListCode::Category,
+                                         ListCode::Country,   ListCode::Mint,   ListCode::Format};
