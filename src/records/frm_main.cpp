@@ -1,13 +1,469 @@
+// The record window's construction (controls, pages, buttons, menus, help numbers, tab order) and its
+// life: the start-up, the refill of the code lists on activation, the close and Exit.
+
+#include "common/date_format.h"
+#include "common/handle_error.h"
+#include "common/list_codes.h"
+#include "common/program_end.h"
+#include "common/program_state.h"
+#include "platform/runtime/file_ops.h"
+#include "platform/ui/date_combo.h"
+#include "platform/ui/help_context.h"
 #include "records/frmMain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 frmMain* frmMain::s_instance = nullptr;
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) { setWindowTitle(QStringLiteral("Numora")); }
-frmMain::~frmMain() = default;
+namespace {
+
+QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, int helpId) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    HelpContext::set(box, helpId);
+    return box;
+}
+
+QComboBox* makeList(QWidget* parent, const char* name, int helpId) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(false);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    HelpContext::set(combo, helpId);
+    return combo;
+}
+
+DateCombo* makeDateBox(QWidget* parent, const char* name, int helpId) {
+    auto* box = new DateCombo(parent);
+    box->setObjectName(QLatin1String(name));
+    HelpContext::set(box, helpId);
+    return box;
+}
+
+QCheckBox* makeCheck(QWidget* parent, const char* name, const char* caption, int helpId) {
+    auto* check = new QCheckBox(QString::fromUtf8(caption), parent);
+    check->setObjectName(QLatin1String(name));
+    HelpContext::set(check, helpId);
+    return check;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, int helpId) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    HelpContext::set(button, helpId);
+    return button;
+}
+
+QLabel* makeCaption(QWidget* parent, const char* caption, QWidget* control) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setBuddy(control);
+    return label;
+}
+
+// A caption above its control, at (row, column) of a grid whose rows come in pairs.
+void addCaptioned(QGridLayout* grid, int pair, int column, QLabel* caption, QWidget* control) {
+    grid->addWidget(caption, pair * 2, column);
+    grid->addWidget(control, pair * 2 + 1, column);
+}
+
+QAction* addEntry(QMenu* menu, const char* name, const char* caption, int helpId) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QLatin1String(name));
+    HelpContext::set(action, helpId);
+    return action;
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption, int helpId) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(QLatin1String(name));
+    HelpContext::set(menu, helpId);
+    HelpContext::set(menu->menuAction(), helpId);
+    return menu;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Numora"));
+    buildWindow();
+    buildMenus();
+    connectEditCycle();
+    connectChecks();
+}
+
+frmMain::~frmMain() {
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
 frmMain* frmMain::instance() {
-    if (!s_instance)
+    if (!s_instance) {
         s_instance = new frmMain;
+        s_instance->setAttribute(Qt::WA_DeleteOnClose);
+        s_instance->Form_Load();
+    }
     return s_instance;
 }
-void frmMain::closeEvent(QCloseEvent* event) { QMainWindow::closeEvent(event); }
-void frmMain::changeEvent(QEvent* event) { QMainWindow::changeEvent(event); }
+
+void frmMain::buildWindow() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("VideoSoftElastic1"));
+    setCentralWidget(central);
+    auto* main = new QVBoxLayout(central);
+
+    // --- the identity row ---
+    auto* top = new QGridLayout;
+    txtDescr = makeBox(central, "txtDescr", 80, 21);
+    txtCatNum = makeBox(central, "txtCatNum", 30, 22);
+    txtFace = makeBox(central, "txtFace", 0, 23);
+    txtYear = makeBox(central, "txtYear", 0, 24);
+    chkWantList = makeCheck(central, "chkWantList", "Want List", 26);
+    txtQuantity = makeBox(central, "txtQuantity", 0, 27);
+    top->addWidget(makeCaption(central, "Description", txtDescr), 0, 0);
+    top->addWidget(txtDescr, 1, 0);
+    top->addWidget(makeCaption(central, "Catalog Number", txtCatNum), 0, 1);
+    top->addWidget(txtCatNum, 1, 1);
+    top->addWidget(makeCaption(central, "Face Value", txtFace), 0, 2);
+    top->addWidget(txtFace, 1, 2);
+    top->addWidget(makeCaption(central, "Year", txtYear), 0, 3);
+    top->addWidget(txtYear, 1, 3);
+    top->addWidget(chkWantList, 1, 4);
+    top->addWidget(makeCaption(central, "Quantity", txtQuantity), 0, 5);
+    top->addWidget(txtQuantity, 1, 5);
+    top->setColumnStretch(0, 4);
+    top->setColumnStretch(1, 2);
+    top->setColumnStretch(2, 1);
+    top->setColumnStretch(3, 1);
+    top->setColumnStretch(5, 1);
+    main->addLayout(top);
+
+    // --- the tab with its three pages ---
+    Tab1 = new QTabWidget(central);
+    Tab1->setObjectName(QStringLiteral("Tab1"));
+    main->addWidget(Tab1, 1);
+
+    auto* general = new QWidget;
+    general->setObjectName(QStringLiteral("VideoSoftElastic2"));
+    auto* generalGrid = new QGridLayout(general);
+    cmbCon = makeList(general, "cmbCon", 36);
+    cmbCou = makeList(general, "cmbCou", 28);
+    cmbMin = makeList(general, "cmbMin", 25);
+    cmbCat = makeList(general, "cmbCat", 33);
+    cmbTyp = makeList(general, "cmbTyp", 29);
+    cmbFor = makeList(general, "cmbFor", 30);
+    txtSerNum = makeBox(general, "txtSerNum", 80, 31);
+    txtMetal = makeBox(general, "txtMetal", 80, 32);
+    txtErrors = makeBox(general, "txtErrors", 50, 39);
+    dcIssueDate = makeDateBox(general, "dcIssueDate", 40);
+    addCaptioned(generalGrid, 0, 0, makeCaption(general, "Condition", cmbCon), cmbCon);
+    addCaptioned(generalGrid, 1, 0, makeCaption(general, "Country", cmbCou), cmbCou);
+    addCaptioned(generalGrid, 2, 0, makeCaption(general, "Mint", cmbMin), cmbMin);
+    addCaptioned(generalGrid, 0, 1, makeCaption(general, "Category", cmbCat), cmbCat);
+    addCaptioned(generalGrid, 1, 1, makeCaption(general, "Type", cmbTyp), cmbTyp);
+    addCaptioned(generalGrid, 2, 1, makeCaption(general, "Format", cmbFor), cmbFor);
+    addCaptioned(generalGrid, 3, 1, makeCaption(general, "Serial Number", txtSerNum), txtSerNum);
+    addCaptioned(generalGrid, 0, 2, makeCaption(general, "Metal Content", txtMetal), txtMetal);
+    addCaptioned(generalGrid, 1, 2, makeCaption(general, "Errors", txtErrors), txtErrors);
+    addCaptioned(generalGrid, 2, 2, makeCaption(general, "Issue Date", dcIssueDate), dcIssueDate);
+    generalGrid->setRowStretch(8, 1);
+    for (int column = 0; column < 3; ++column)
+        generalGrid->setColumnStretch(column, 1);
+    Tab1->addTab(general, QStringLiteral("General"));
+
+    auto* prices = new QWidget;
+    prices->setObjectName(QStringLiteral("VideoSoftElastic3"));
+    auto* pricesGrid = new QGridLayout(prices);
+    cmbBou = makeList(prices, "cmbBou", 43);
+    txtPricePaid = makeBox(prices, "txtPricePaid", 0, 43);
+    txtTotalPaid = makeBox(prices, "txtTotalPaid", 0, 43);
+    dcPurchaseDate = makeDateBox(prices, "dcPurchaseDate", 41);
+    txtCatValue = makeBox(prices, "txtCatValue", 0, 44);
+    txtTotalVal = makeBox(prices, "txtTotalVal", 0, 44);
+    dcSoldDate = makeDateBox(prices, "dcSoldDate", 42);
+    chkForSale = makeCheck(prices, "chkForSale", "For Sale", 45);
+    chkSold = makeCheck(prices, "chkSold", "Sold", 45);
+    txtPriceAsk = makeBox(prices, "txtPriceAsk", 0, 46);
+    txtTotalSales = makeBox(prices, "txtTotalSales", 0, 46);
+    cmdSoldSome = makeButton(prices, "cmdSoldSome", "S&old Some", 64);
+    lblPrice = makeCaption(prices, "Price Paid", txtPricePaid);
+    lblPrice->setObjectName(QStringLiteral("lblPrice"));
+    addCaptioned(pricesGrid, 0, 0, makeCaption(prices, "Bought From", cmbBou), cmbBou);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(chkForSale);
+    flags->addWidget(chkSold);
+    flags->addStretch(1);
+    pricesGrid->addLayout(flags, 3, 0);
+    addCaptioned(pricesGrid, 0, 1, lblPrice, txtPricePaid);
+    addCaptioned(pricesGrid, 1, 1, makeCaption(prices, "Catalog Value", txtCatValue), txtCatValue);
+    addCaptioned(pricesGrid, 2, 1, makeCaption(prices, "Selling Price", txtPriceAsk), txtPriceAsk);
+    addCaptioned(pricesGrid, 0, 2, makeCaption(prices, "Total Paid", txtTotalPaid), txtTotalPaid);
+    addCaptioned(pricesGrid, 1, 2, makeCaption(prices, "Total Value", txtTotalVal), txtTotalVal);
+    addCaptioned(pricesGrid, 2, 2, makeCaption(prices, "Total Sales", txtTotalSales), txtTotalSales);
+    addCaptioned(pricesGrid, 0, 3, makeCaption(prices, "Purchase Date", dcPurchaseDate), dcPurchaseDate);
+    addCaptioned(pricesGrid, 1, 3, makeCaption(prices, "Date Sold", dcSoldDate), dcSoldDate);
+    pricesGrid->addWidget(cmdSoldSome, 5, 3);
+    pricesGrid->setRowStretch(6, 1);
+    for (int column = 0; column < 4; ++column)
+        pricesGrid->setColumnStretch(column, 1);
+    Tab1->addTab(prices, QStringLiteral("Value / Prices"));
+
+    auto* notes = new QWidget;
+    notes->setObjectName(QStringLiteral("VideoSoftElastic4"));
+    auto* notesGrid = new QGridLayout(notes);
+    txtNotes = new QPlainTextEdit(notes);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control, as in every other box of the window.
+    txtNotes->setTabChangesFocus(true);
+    HelpContext::set(txtNotes, 47);
+    txtMisc1 = makeBox(notes, "txtMisc1", 50, 48);
+    txtMisc2 = makeBox(notes, "txtMisc2", 50, 48);
+    notesGrid->addWidget(makeCaption(notes, "Notes", txtNotes), 0, 0, 1, 4);
+    notesGrid->addWidget(txtNotes, 1, 0, 1, 4);
+    notesGrid->addWidget(makeCaption(notes, "Misc. 1", txtMisc1), 2, 0);
+    notesGrid->addWidget(txtMisc1, 2, 1);
+    notesGrid->addWidget(makeCaption(notes, "Misc. 2", txtMisc2), 2, 2);
+    notesGrid->addWidget(txtMisc2, 2, 3);
+    notesGrid->setRowStretch(1, 1);
+    notesGrid->setColumnStretch(1, 1);
+    notesGrid->setColumnStretch(3, 1);
+    Tab1->addTab(notes, QStringLiteral("Notes"));
+
+    // --- the two button rows; Cancel and Update share the cells of Delete and Find ---
+    auto* buttons = new QGridLayout;
+    cmdFirst = makeButton(central, "cmdFirst", "Firs&t", 14);
+    cmdPrevious = makeButton(central, "cmdPrevious", "&Previous", 14);
+    cmdNext = makeButton(central, "cmdNext", "&Next", 14);
+    cmdLast = makeButton(central, "cmdLast", "&Last", 14);
+    cmdAddNew = makeButton(central, "cmdAddNew", "&Add New", 9);
+    cmdDelete = makeButton(central, "cmdDelete", "&Delete", 13);
+    cmdFind = makeButton(central, "cmdFind", "F&ind", 15);
+    cmdCancel = makeButton(central, "cmdCancel", "&Cancel", 11);
+    cmdUpdate = makeButton(central, "cmdUpdate", "&Update", 10);
+    cmdPicture = makeButton(central, "cmdPicture", "Picture", 8);
+    buttons->addWidget(cmdFirst, 0, 0);
+    buttons->addWidget(cmdPrevious, 0, 1);
+    buttons->addWidget(cmdNext, 0, 2);
+    buttons->addWidget(cmdLast, 0, 3);
+    buttons->addWidget(cmdAddNew, 1, 0);
+    buttons->addWidget(cmdDelete, 1, 1);
+    buttons->addWidget(cmdCancel, 1, 1);
+    buttons->addWidget(cmdFind, 1, 2);
+    buttons->addWidget(cmdUpdate, 1, 2);
+    buttons->addWidget(cmdPicture, 1, 3);
+    cmdCancel->setVisible(false);
+    cmdUpdate->setVisible(false);
+    main->addLayout(buttons);
+
+    codeCombos = {nullptr, cmbCat, cmbCon, cmbCou, cmbFor, cmbMin, cmbBou, cmbTyp};
+
+    const QWidget* order[] = {txtDescr,     txtCatNum,      txtFace,       txtYear,     chkWantList, txtQuantity,
+                              cmbCon,       cmbCou,         cmbMin,        cmbCat,      cmbTyp,      cmbFor,
+                              txtSerNum,    txtMetal,       txtErrors,     dcIssueDate, cmbBou,      txtPricePaid,
+                              txtTotalPaid, dcPurchaseDate, txtCatValue,   txtTotalVal, dcSoldDate,  chkForSale,
+                              chkSold,      txtPriceAsk,    txtTotalSales, cmdSoldSome, txtNotes,    txtMisc1,
+                              txtMisc2,     Tab1,           cmdFirst,      cmdPrevious, cmdNext,     cmdLast,
+                              cmdAddNew,    cmdDelete,      cmdFind,       cmdCancel,   cmdUpdate,   cmdPicture};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+
+    resize(720, 520);
+}
+
+void frmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+
+    mnuFileMenu = addMenu(bar, "mnuFileMenu", "&File", 58);
+    mnuBackup = addEntry(mnuFileMenu, "mnuBackup", "&Backup", 56);
+    mnuPack = addEntry(mnuFileMenu, "mnuPack", "&Pack Database", 57);
+    mnuFileMenu->addSeparator();
+    mnuExit = addEntry(mnuFileMenu, "mnuExit", "E&xit", 58);
+
+    mnuSortMenu = addMenu(bar, "mnuSortMenu", "&Sort", 17);
+    auto* sortGroup = new QActionGroup(this);
+    const char* sortCaptions[] = {"Sort by &Description", "Sort by &Catalog Number", "Sort by &Year"};
+    for (int i = 1; i <= 3; ++i) {
+        mnuSort[i] = addEntry(mnuSortMenu, "mnuSort", sortCaptions[i - 1], 17);
+        mnuSort[i]->setObjectName(QStringLiteral("mnuSort(%1)").arg(i));
+        mnuSort[i]->setCheckable(true);
+        sortGroup->addAction(mnuSort[i]);
+    }
+    mnuSort[1]->setChecked(true);
+
+    mnuMaintain = addMenu(bar, "mnuMaintain", "&Maintain", 19);
+    const std::pair<const char*, int> maintEntries[] = {{"&Categories", 19}, {"C&onditions", 20},
+                                                        {"Co&untries", 49},  {"&Formats", 50},
+                                                        {"&Mints", 51},      {"&Sellers (Bought From)", 52},
+                                                        {"&Types", 54}};
+    for (int i = 1; i <= 7; ++i) {
+        mnuMaint[i] = addEntry(mnuMaintain, "mnuMaint", maintEntries[i - 1].first, maintEntries[i - 1].second);
+        mnuMaint[i]->setObjectName(QStringLiteral("mnuMaint(%1)").arg(i));
+    }
+
+    mnuReportsMenu = addMenu(bar, "mnuReportsMenu", "&Reports", 59);
+    auto* outputGroup = new QActionGroup(this);
+    const char* outputCaptions[] = {"&View/Print Report", "Send Report to &File", "&Web Table (html)"};
+    for (int i = 1; i <= 3; ++i) {
+        mnuRptOut[i] = addEntry(mnuReportsMenu, "mnuRptOut", outputCaptions[i - 1], 59);
+        mnuRptOut[i]->setObjectName(QStringLiteral("mnuRptOut(%1)").arg(i));
+        mnuRptOut[i]->setCheckable(true);
+        outputGroup->addAction(mnuRptOut[i]);
+    }
+    mnuRptOut[1]->setChecked(true);
+    mnuReportsMenu->addSeparator();
+    const std::pair<const char*, int> reportEntries[] = {
+        {"Coins by &Description", 38}, {"Coins by C&ategory", 35}, {"Coins by &Country", 60}, {"Coins by &Mint", 37},
+        {"Coins by &Format", 63},      {"Coins by &Type", 62},     {"Coins by S&eller", 53}};
+    for (int i = 1; i <= 7; ++i) {
+        mnuRpt[i] = addEntry(mnuReportsMenu, "mnuRpt", reportEntries[i - 1].first, reportEntries[i - 1].second);
+        mnuRpt[i]->setObjectName(QStringLiteral("mnuRpt(%1)").arg(i));
+    }
+    mnuReportsMenu->addSeparator();
+    mnuRptValue = addEntry(mnuReportsMenu, "mnuRptValue", "Collection &Value", 61);
+    mnuRptWant = addEntry(mnuReportsMenu, "mnuRptWant", "&Want List", 66);
+    mnuRptForSale = addEntry(mnuReportsMenu, "mnuRptForSale", "Coins &For Sale", 73);
+    mnuRptSold = addEntry(mnuReportsMenu, "mnuRptSold", "Coins &Sold", 67);
+    mnuRptSellers = addEntry(mnuReportsMenu, "mnuRptSellers", "Sellers &List", 34);
+    mnuReportsMenu->addSeparator();
+    mnuRptCustom = addEntry(mnuReportsMenu, "mnuRptCustom", "Custom &Reports", 68);
+
+    mnuHelpmenu = addMenu(bar, "mnuHelpmenu", "&Help", 8);
+    const char* helpCaptions[] = {"&Contents", "&Search for Help on...", "&Using Help"};
+    for (int i = 1; i <= 3; ++i) {
+        mnuHelp[i] = addEntry(mnuHelpmenu, "mnuHelp", helpCaptions[i - 1], 8);
+        mnuHelp[i]->setObjectName(QStringLiteral("mnuHelp(%1)").arg(i));
+    }
+    mnuHelpmenu->addSeparator();
+    mnuAbout = addEntry(mnuHelpmenu, "mnuAbout", "&About Numora", 18);
+
+    connect(mnuExit, &QAction::triggered, this, [this] { runUntrapped([this] { mnuExit_Click(); }); });
+}
+
+void frmMain::Form_Load() {
+    onErrorResumeNext([] { ChkDateFmt(); });
+    onErrorResumeNext([] {
+        for (int code = 1; code <= 7; ++code)
+            gReloadList[std::size_t(code)] = true;
+    });
+    onErrorResumeNext([] {
+        gReportOutput = 1;
+        gHeaderShade = 0;
+        gBodyShade = rgbColour(200, 200, 200);
+    });
+    onErrorResumeNext([] {
+        QString dir = FileOps::currentDirectory();
+        while (dir.endsWith(u'/'))
+            dir.chop(1);
+        gWorkDir = dir + u'/';
+    });
+    onErrorResumeNext([] {
+        const QString images = gWorkDir + QStringLiteral("images");
+        if (!FileOps::exists(images))
+            FileOps::makeDirectory(images);
+    });
+    onErrorResumeNext([] {
+        gHelpFile = gWorkDir + QStringLiteral("numora.hlp");
+        gDbFile = gWorkDir + QStringLiteral("numora.mdb");
+    });
+    onErrorResumeNext([] { dbCoin = DBEngine::OpenDatabase(gDbFile, true); });
+    onErrorResumeNext([this] { Form_Activate(); });
+    onErrorResumeNext([] {
+        rsCoin = dbCoin.OpenRecordset(QStringLiteral("Select * from Coin order by Descr"), dbOpenDynaset);
+        rsCoin.setLockEdits(false);
+    });
+    onErrorResumeNext([this] {
+        if (rsCoin.RecordCount() > 0) {
+            rsCoin.MoveLast();
+            rsCoin.MoveFirst();
+            ShowRecord();
+        } else {
+            ClearFields();
+            DisableFields();
+        }
+    });
+    onErrorResumeNext([this] {
+        mbChanging = false;
+        gPictureChanged = false;
+        mbAdding = false;
+    });
+}
+
+void frmMain::Form_Activate() {
+    // The selections made below are fills, not the user's choices: they must start no edit. While an
+    // edit is under way the flags already say so and are left alone.
+    const bool guard = !mbChanging && !mbAdding;
+    if (guard)
+        mbChanging = true;
+    struct Restore {
+        bool active;
+        bool& flag;
+        ~Restore() {
+            if (active)
+                flag = false;
+        }
+    } restore{guard, mbChanging};
+
+    for (const int code : refillOrder) {
+        if (!gReloadList[std::size_t(code)])
+            continue;
+        const CodeList& list = codeList(code);
+        QComboBox* combo = codeCombos[std::size_t(code)];
+        const int remembered = combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
+        combo->clear();
+        Recordset rs = dbCoin.OpenRecordset(QLatin1String(list.query), dbOpenSnapshot);
+        while (!rs.EOF()) {
+            const int key = rs.field(QLatin1String(list.keyColumn)).toLong();
+            combo->addItem(rs.field(QLatin1String(list.descColumn)).textOrEmpty(), key);
+            if (key == remembered)
+                combo->setCurrentIndex(combo->count() - 1);
+            rs.MoveNext();
+        }
+        rs.Close();
+        gReloadList[std::size_t(code)] = false;
+    }
+}
+
+void frmMain::Form_Unload() {
+    if (rsCoin.isOpen())
+        rsCoin.Close();
+    if (dbCoin.isOpen())
+        dbCoin.Close();
+    if (!gReopening)
+        EndProgram();
+}
+
+void frmMain::mnuExit_Click() {
+    EndProgram();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (s_instance == this)
+        s_instance = nullptr;
+    event->accept();
+    runUntrapped([this] { Form_Unload(); });
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The code-list windows flag the lists they changed; coming back to this window picks them up.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        runUntrapped([this] { Form_Activate(); });
+}
