@@ -32,7 +32,7 @@ public:
     // Short date, then the long time when there is a time part; the time alone when the date part is 0.
     QString generalDate(double serial) const;
     QString longTime(double serial) const;
-    QString monthName(int month) const;          // full name, 1..12
+    QString monthName(int month) const;             // full name, 1..12
     QString weekdayAbbreviation(int weekday) const; // 1 = Sunday .. 7
     QChar decimalSeparator() const;
     QChar groupSeparator() const;
@@ -54,6 +54,11 @@ public:
     std::optional<double> readDate(const QString& text) const;
     // The date it reads as; raises 13 when the text is not a date.
     double dateValue(const QString& text) const;
+
+    // The order of the short date's fields, "MDY", "DMY" or "YMD".
+    QString fieldOrder() const;
+    // 1..12 for a full or abbreviated month name of this locale or of English (any case), else 0.
+    int monthFromName(const QString& word) const;
 
 private:
     QLocale m_locale;
