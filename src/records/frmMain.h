@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class DateCombo;
+class Variant;
 
 // The record window: one coin at a time, the current row of rsCoin.
 //
@@ -183,6 +184,12 @@ private:
     void dateCheck(DateCombo* box, const QString& message);
     // Gives the focus back to a refused box, keeping to one refusal at a time.
     void refuseFocus(QWidget* box);
+    // A total box hands the focus to its date box (or on along the tab order when that cannot take it).
+    void passFocus(QWidget* totalBox, QWidget* target);
+    // The catalog sort key: the digits before the first "-", right-aligned in exactly 20 characters.
+    static QString catSortKey(const QString& catalogNumber);
+    // The issue date to store: Null when the text is no date; the century from a four-character Year.
+    static Variant issueDateValue(const QString& dateText, const QString& yearText);
 
     bool mbChanging = false;
     bool mbAdding = false;
