@@ -1,7 +1,7 @@
-#include "locale_guard.h"
 #include "platform/runtime/ole_date.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/runtime/variant.h"
+#include "runtime_test_support.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,13 @@
 #pragma once
 
 #include <QLocale>
+#include <QString>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Makes `name` the system locale for the lifetime of the guard, so Locale::current() and the Variant
 // conversions follow it; the previous default comes back afterwards.
