@@ -108,8 +108,9 @@ TEST_F(HandleErrorTest, RetryLoopAsksAfterHundredFailuresThenEveryNinetyNine) {
         }
         EXPECT_EQ(write.calls, c.writes);
         EXPECT_EQ(programEnded(), c.ends);
-        if (!c.ends)
+        if (!c.ends) {
             EXPECT_FALSE(gRetryUpdate);
+        }
         dialogs().verify();
     }
 }
