@@ -7,10 +7,15 @@
 // File and folder operations with the program's error numbers (53 not found, 58 exists, 75 access, 76 path).
 namespace FileOps {
 
-bool exists(const QString& path);        // a file or a folder
+// The path with backslashes taken as folder separators, so "images\\x.jpg" and "images/x.jpg" name the
+// same file. Every function here applies it to the paths it is given.
+QString localPath(const QString& path);
+
+bool exists(const QString& path); // a file or a folder
 bool isDirectory(const QString& path);
 void makeDirectory(const QString& path); // raises 75 when it cannot be made
-void deleteFile(const QString& path);    // raises 53 when missing, 75 when it cannot be removed
+void deleteFile(const QString& path);    // raises 53 when missing, 75 when it cannot be removed; the name may
+                                         // hold the wildcards * and ? (every match is removed)
 void copyFile(const QString& source, const QString& target); // replaces target; raises 53 / 75
 void renameFile(const QString& from, const QString& to);     // raises 53 / 58 / 75
 QString currentDirectory();
