@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -202,20 +203,34 @@ RuntimeError errorOf(const std::function<void()>& step) {
     return {};
 }
 
+// A collection whose index page is overwritten: the table's rows can still be read.
+void writeDamagedCollection(const QString& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA page_size = 4096; CREATE TABLE Coin (coinid INTEGER PRIMARY KEY, descr TEXT);"
+                           "CREATE INDEX descr_ix ON Coin (descr); INSERT INTO Coin VALUES (1, 'Buffalo nickel');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(2 * 4096)); // page 3, the index's root
+    file.write(QByteArray(4096, '\x55'));
+}
+
 TEST_F(HandleErrorTest, DamagedCollectionIsRepairedAndOpenedAgain) {
     QTemporaryDir dir;
     gDbFile = dir.filePath("numora.mdb");
-    {
-        QFile file(gDbFile);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, 'x'));
-    }
+    writeDamagedCollection(gDbFile);
     ASSERT_EQ(errorOf([] { DBEngine::OpenDatabase(gDbFile, true); }).number, Err::DatabaseDamaged);
 
     HandleError(RuntimeError(Err::DatabaseDamaged, "damaged"));
     EXPECT_FALSE(programEnded());
-    EXPECT_TRUE(dbCoin.isOpen());
-    EXPECT_EQ(dbCoin.path(), gDbFile);
+    ASSERT_TRUE(dbCoin.isOpen());
+    Recordset rs = dbCoin.OpenRecordset("Select * from Coin", dbOpenSnapshot);
+    EXPECT_EQ(rs.field("descr").toString(), "Buffalo nickel");
+    rs.Close();
 }
 
 TEST_F(HandleErrorTest, FailedRepairShowsThatErrorAndEnds) {
