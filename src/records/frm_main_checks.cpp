@@ -8,7 +8,9 @@
 #include "records/frmMain.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 #include <optional>
 
 namespace {
@@ -163,12 +165,24 @@ void frmMain::dateCheck(DateCombo* box, const QString& message) {
 
 // While the focus goes back to a refused box, the box that had just received it loses it again; its
 // own check must not run then, or two boxes holding refused texts would refuse each other in turn.
-// A refused box on a page that is no longer shown brings its page back first.
 void frmMain::refuseFocus(QWidget* box) {
+    int page = -1;
+    for (int i = 0; i < Tab1->count(); ++i) {
+        if (Tab1->widget(i)->isAncestorOf(box))
+            page = i;
+    }
     mbRefusing = true;
-    for (int page = 0; page < Tab1->count(); ++page) {
-        if (Tab1->widget(page)->isAncestorOf(box) && Tab1->currentIndex() != page)
+    if (page >= 0 && Tab1->currentIndex() != page) {
+        // The box lost the focus because its page is being taken away: bring the page back once that
+        // switch has finished, since switching again from inside it would leave the tab and the page
+        // shown at odds.
+        QTimer::singleShot(0, this, [this, page, target = QPointer<QWidget>(box)] {
             Tab1->setCurrentIndex(page);
+            if (target)
+                target->setFocus(Qt::OtherFocusReason);
+            mbRefusing = false;
+        });
+        return;
     }
     box->setFocus(Qt::OtherFocusReason);
     mbRefusing = false;

@@ -72,8 +72,13 @@ Variant frmMain::issueDateValue(const QString& dateText, const QString& yearText
         if (ok && year >= std::numeric_limits<std::int16_t>::min() &&
             year <= std::numeric_limits<std::int16_t>::max()) {
             const QString text = FormatDate(std::int16_t(d.month), std::int16_t(d.day), std::int16_t(year));
-            if (const std::optional<double> corrected = locale.readDate(text))
-                return Variant::date(*corrected);
+            // The reading is lenient (a "-" may pass for a separator), so the result must be the very day
+            // that was asked for.
+            if (const std::optional<double> corrected = locale.readDate(text)) {
+                const OleDate::Parts c = OleDate::toParts(*corrected);
+                if (c.year == year && c.month == d.month && c.day == d.day)
+                    return Variant::date(*corrected);
+            }
         }
     }
     return Variant::date(*typed);

@@ -72,7 +72,7 @@ TEST_F(EditModeTest, EachKindOfUserChangeStartsAnEdit) {
         {"issue date typed",
          [&] {
              showPageOf(frm->dcIssueDate);
-             typeText(frm->dcIssueDate, "1");
+             typeText(frm->dcIssueDate, "5/30/1998");
          }},
         {"for sale ticked", [&] { tick(frm->chkForSale); }},
         {"want list ticked", [&] { tick(frm->chkWantList); }},

@@ -219,6 +219,7 @@ TEST_F(SaveTest, RefusalsShowTheirMessageKeepTheEditAndPutTheFocusOnTheBox) {
         QString message;
         QString title;
         QWidget* focus;
+        bool quantityStillRefused = false; // its leave check speaks again when Cancel takes the focus
     };
     const Case cases[] = {
         {"no description, catalog number or face value",
@@ -237,7 +238,7 @@ TEST_F(SaveTest, RefusalsShowTheirMessageKeepTheEditAndPutTheFocusOnTheBox) {
                  .expectMessage("You must enter a number in the Quantity field", MsgButtons::OK, MsgIcon::Stop)
                  .answer(MsgResult::OK);
          },
-         "You must enter number in the quantity field.", "Non-numeric Quantity Entered", frm->txtQuantity},
+         "You must enter number in the quantity field.", "Non-numeric Quantity Entered", frm->txtQuantity, true},
         {"want list and for sale",
          [&] {
              enterText(frm->txtCatNum, "KM 1");
@@ -286,7 +287,12 @@ TEST_F(SaveTest, RefusalsShowTheirMessageKeepTheEditAndPutTheFocusOnTheBox) {
         EXPECT_TRUE(frm->isAdding());
         EXPECT_FALSE(frm->cmdUpdate->isHidden());
         EXPECT_EQ(tc.rowCount("Coin"), 0);
+        if (c.quantityStillRefused)
+            dialogs()
+                .expectMessage("You must enter a number in the Quantity field", MsgButtons::OK, MsgIcon::Stop)
+                .answer(MsgResult::OK);
         click(frm->cmdCancel);
+        EXPECT_TRUE(dialogs().allShown());
     }
 }
 
