@@ -429,13 +429,19 @@ void frmMain::Form_Activate() {
         const int remembered = combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
         combo->clear();
         Recordset rs = dbCoin.OpenRecordset(QLatin1String(list.query), dbOpenSnapshot);
+        int selected = -1;
         while (!rs.EOF()) {
             const int key = rs.field(QLatin1String(list.keyColumn)).toLong();
             combo->addItem(rs.field(QLatin1String(list.descColumn)).textOrEmpty(), key);
-            if (key == remembered)
-                combo->setCurrentIndex(combo->count() - 1);
+            if (key == remembered && selected < 0) {
+                selected = combo->count() - 1;
+                combo->setCurrentIndex(selected);
+            }
             rs.MoveNext();
         }
+        // QComboBox chooses the first entry by itself when it fills an empty list; a code that is gone
+        // must leave the list with no choice.
+        combo->setCurrentIndex(selected);
         rs.Close();
         gReloadList[std::size_t(code)] = false;
     }

@@ -209,7 +209,9 @@ TEST_F(WindowLayoutTest, TabOrderFollowsTheTable) {
 }
 
 TEST_F(WindowLayoutTest, TabKeyWalksTheTopRowTheShownPageAndTheButtons) {
-    frm->txtQuantity->setText(QStringLiteral("1"));
+    frm.reset();
+    tc.coin({{"descr", "Peso"}});
+    load();
     showActive(frm.get());
     setFocus(frm->txtDescr);
     QStringList walked;
@@ -244,7 +246,7 @@ TEST_F(WindowLayoutTest, TabKeyWalksTheTopRowTheShownPageAndTheButtons) {
                                   "cmdPicture",
                                   "txtDescr",
                                   "txtCatNum"};
-    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(walked.join(u' ').toStdString(), expected.join(u' ').toStdString());
 }
 
 // One line per menu and entry: caption | name | help | checked; separators as "-".

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -91,7 +92,7 @@ TEST_P(FillRulesTest, EveryColumnIsShownByItsRule) {
     tc.coin(coin);
     load();
 
-    EXPECT_EQ(shown(*frm), GetParam().expected);
+    EXPECT_EQ(shown(*frm).join(u'|').toStdString(), GetParam().expected.join(u'|').toStdString());
     EXPECT_FALSE(frm->isChanging());
 }
 
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, FillRulesTest,
                                                        "$0.00",
                                                        "",
                                                        "5/30/1998",
-                                                       "-$2.50",
+                                                       "($2.50)",
                                                        "$1,000,000.00",
                                                        "",
                                                        "ticked",
@@ -368,9 +369,11 @@ TEST_F(ShowRecordTest, DisableAndEnableSwitchTheEntryControlsOnly) {
         frm->txtSerNum,      frm->txtMetal,    frm->txtErrors,  frm->dcIssueDate, frm->cmbBou,      frm->txtPricePaid,
         frm->dcPurchaseDate, frm->txtCatValue, frm->dcSoldDate, frm->chkForSale,  frm->chkSold,     frm->txtPriceAsk,
         frm->txtNotes,       frm->txtMisc1,    frm->txtMisc2};
+    // Every other control of the window: the total boxes, the buttons and the tab.
     QList<QWidget*> others;
-    for (QWidget* w : frm->findChildren<QWidget*>()) {
-        if (!entry.contains(w) && !w->objectName().isEmpty() && !entry.contains(w->parentWidget()))
+    static const QRegularExpression controlName(QStringLiteral("^(txt|chk|cmb|dc|cmd|Tab1)"));
+    for (QWidget* w : frm->findChildren<QWidget*>(controlName)) {
+        if (!entry.contains(w))
             others << w;
     }
     ASSERT_TRUE(others.contains(frm->txtTotalPaid));

@@ -213,19 +213,27 @@ TEST_F(StartupTest, CollectionInUseByAnotherProgramAbortsWithTheAccessMessage) {
 
 TEST_F(StartupTest, DamagedCollectionIsRepairedAndTheStartUpGoesOn) {
     tc.code(ListCode::Mint, "Philadelphia");
-    tc.coin({{"descr", "Morgan dollar"}});
-    tc.coin({{"descr", "Peace dollar"}});
-    // Garbage over the file's header: the engine no longer takes it for a database.
+    tc.coins(300);
+    tc.exec(QStringLiteral("UPDATE Coin SET notes = hex(randomblob(400))"));
+    tc.exec(QStringLiteral("DELETE FROM Coin WHERE coinid > 2"));
+    // The header loses its list of free pages: the pages are then never used, which the open's check finds.
     {
         QFile f(tc.dbFile());
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.write(QByteArray(16, 'x'));
+        ASSERT_TRUE(f.seek(32));
+        f.write(QByteArray(8, '\0'));
+    }
+    try {
+        DBEngine::OpenDatabase(tc.dbFile(), true);
+        FAIL() << "the damage went unnoticed";
+    } catch (const RuntimeError& err) {
+        ASSERT_EQ(err.number, Err::DatabaseDamaged);
     }
     load();
 
     EXPECT_FALSE(programEnded());
     EXPECT_TRUE(dbCoin.isOpen());
-    EXPECT_EQ(frm->txtDescr->text(), QStringLiteral("Morgan dollar"));
+    EXPECT_EQ(frm->txtDescr->text(), QStringLiteral("Coin 0001"));
     EXPECT_EQ(entries(frm->cmbMin), QStringList({"Philadelphia"}));
     EXPECT_EQ(rsCoin.RecordCount(), 2);
 }
@@ -287,9 +295,9 @@ TEST_F(RefillTest, FlaggedListIsRefilledKeepingOrLosingItsSelection) {
         {"new code", "Insert into country (coudesc) values ('Chile')", {"Chile", "Mexico", "Peru"}, "Mexico"},
         {"renamed",
          "Update country set coudesc = 'United Mexican States' where coudesc = 'Mexico'",
-         {"Peru", "United Mexican States"},
+         {"Chile", "Peru", "United Mexican States"},
          "United Mexican States"},
-        {"deleted", "Delete from country where coudesc = 'United Mexican States'", {"Peru"}, ""},
+        {"deleted", "Delete from country where coudesc = 'United Mexican States'", {"Chile", "Peru"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -131,6 +131,7 @@ TEST(KeyEvents, KeyDownRunsBeforeTheControlWithTheShiftState) {
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClick(&box, Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier);
     QTest::keyClick(&box, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(&box, Qt::Key_Tab);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], std::make_tuple(8, 0, QStringLiteral("ab")));
     EXPECT_EQ(seen[1], std::make_tuple(46, 3, QStringLiteral("a")));

@@ -123,6 +123,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_control && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            // Tab and back-tab move the focus before any control sees them: they raise no KeyDown.
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return false;
             int shift = 0;
             if (key->modifiers() & Qt::ShiftModifier)
                 shift |= 1;
