@@ -44,6 +44,15 @@ TEST_F(EditModeTest, NavigationAndTheRefillOfTheListsNeverStartAnEdit) {
     click(frm->cmdLast);
     EXPECT_TRUE(inBrowseSet());
 
+    // Tabbing through the drop-down lists is no key pressed in a list.
+    showPageOf(frm->cmbCon);
+    setFocus(frm->cmbCon);
+    for (int list = 0; list < 6; ++list)
+        pressTab();
+    EXPECT_EQ(focused(), frm->txtSerNum);
+    pressBacktab();
+    EXPECT_TRUE(inBrowseSet());
+
     // A code list edited elsewhere is refilled when the window becomes active again.
     tc.exec("update country set coudesc = 'Kanada' where couid = " + QString::number(canada));
     for (bool& flag : gReloadList)
