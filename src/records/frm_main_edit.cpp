@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <limits>
 #include <optional>
 
@@ -314,6 +315,11 @@ void frmMain::ValidateRecord(bool& ok) {
     const Locale locale = Locale::current();
     const auto refuse = [&](QWidget* box, const QString& message, const QString& title) {
         dialogs.messageBox(message, MsgButtons::OK, MsgIcon::None, title);
+        // An amount refused for its range may sit on a page other than the one shown.
+        for (int page = 0; page < Tab1->count(); ++page) {
+            if (Tab1->widget(page)->isAncestorOf(box))
+                Tab1->setCurrentIndex(page);
+        }
         box->setFocus();
     };
 

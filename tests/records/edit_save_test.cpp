@@ -271,6 +271,8 @@ TEST_F(SaveTest, RefusalsShowTheirMessageKeepTheEditAndPutTheFocusOnTheBox) {
              enterText(frm->txtDescr, "d");
              enterText(frm->txtQuantity, "2000000");
              enterText(frm->txtPricePaid, "900000000000");
+             setFocus(frm->txtDescr);
+             frm->Tab1->setCurrentIndex(2);
          },
          "The amount in Total Paid is too large. Amounts must lie between " + smallest + " and " + largest + ".",
          "Numora", frm->txtPricePaid},
@@ -284,6 +286,7 @@ TEST_F(SaveTest, RefusalsShowTheirMessageKeepTheEditAndPutTheFocusOnTheBox) {
         EXPECT_TRUE(dialogs().allShown());
         EXPECT_FALSE(programEnded());
         EXPECT_EQ(focused(), c.focus);
+        EXPECT_TRUE(c.focus->isVisible());
         EXPECT_TRUE(frm->isAdding());
         EXPECT_FALSE(frm->cmdUpdate->isHidden());
         EXPECT_EQ(tc.rowCount("Coin"), 0);
