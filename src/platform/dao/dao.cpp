@@ -307,7 +307,7 @@ sqlite3* openConnection(const QString& path, bool exclusive, bool readOnly) {
         // A double-quoted name that names nothing must be an error, never a text.
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_busy_timeout(db, exclusive ? 0 : 1000);
+        sqlite3_busy_timeout(db, exclusive ? 0 : 250);
         Sql::registerFunctions(db);
         if (exclusive)
             Sql::exec(db, "PRAGMA locking_mode = EXCLUSIVE", Sql::Doing::Opening);

@@ -165,8 +165,9 @@ void DBEngine::RepairDatabase(const QString& path) {
         sqlite3_stmt* s = nullptr;
         int rc = sqlite3_prepare_v2(src.db, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &s,
                                     nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW)
-            objects.push_back({text(s, 0), text(s, 1), text(s, 2)});
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+                objects.push_back({text(s, 0), text(s, 1), text(s, 2)});
         sqlite3_finalize(s);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             raiseError(Err::FileInUse);
