@@ -63,6 +63,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$init" --demo "$work"
+[ -f "$work/numora.mdb" ] || { echo "smoke: numora-init --demo made no numora.mdb" >&2; exit 1; }
 # The first coin in description order, compared without regard to case as the program orders them.
 expected=$(sqlite3 "$work/numora.mdb" "SELECT descr FROM Coin ORDER BY descr COLLATE NOCASE LIMIT 1")
 [ -n "$expected" ] || { echo "smoke: the demo collection has no coins" >&2; exit 1; }
