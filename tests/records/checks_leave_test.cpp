@@ -118,6 +118,25 @@ TEST_F(LeaveCheckTest, FaceValueIsFormattedAndSelectedButHasNoTotal) {
     EXPECT_EQ(focused(), frm->txtFace);
 }
 
+TEST_F(LeaveCheckTest, EnteringAnAmountOrTheQuantitySelectsItsWholeText) {
+    openWith({{"descr", "Dime"},
+              {"quantity", std::int32_t(12)},
+              {"face", Currency::fromDouble(0.1)},
+              {"pricepaid", Currency::fromDouble(2)},
+              {"catvalue", Currency::fromDouble(3)},
+              {"priceask", Currency::fromDouble(4)}});
+    for (QLineEdit* box : {frm->txtFace, frm->txtQuantity, frm->txtPricePaid, frm->txtCatValue, frm->txtPriceAsk}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        showPageOf(box);
+        setFocus(box);
+        ASSERT_FALSE(box->text().isEmpty());
+        EXPECT_EQ(box->selectionStart(), 0);
+        EXPECT_EQ(box->selectedText(), box->text());
+        setFocus(frm->txtDescr);
+    }
+    EXPECT_TRUE(inBrowseSet());
+}
+
 TEST_F(LeaveCheckTest, QuantityRecomputesOnlyTheTotalsOfNumericAmounts) {
     openWith({{"descr", "Dime"},
               {"quantity", std::int32_t(1)},
