@@ -152,8 +152,9 @@ TEST_F(SaveTest, QuantityAndYearAreRoundedHalfToEven) {
         EXPECT_EQ(column(id, "quantity").toLong(), expected[id - 1].first);
         const Variant year = column(id, "Year");
         EXPECT_EQ(year.isNull(), expected[id - 1].second.isNull());
-        if (!year.isNull())
+        if (!year.isNull()) {
             EXPECT_EQ(year.toLong(), expected[id - 1].second.toLong());
+        }
     }
 }
 
