@@ -47,6 +47,26 @@ Variant readColumn(sqlite3_stmt* stmt, int column, ColType type);
 // out of range, 13 for a value of the wrong kind, 94 for Null in a column that takes none.
 Variant checkedValue(const ColumnDef& column, const Variant& value);
 
+// Field names looked up without regard to case. A set has a few dozen fields at most, so a scan beats
+// hashing; the name as the file spells it is found first, without any folding (a report reads every
+// field of every row).
+class FieldNames {
+public:
+    void add(const QString& name) { m_names.push_back(name); }
+    int find(const QString& name) const {
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            if (m_names[i] == name)
+                return int(i);
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            if (m_names[i].size() == name.size() && m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+
+private:
+    std::vector<QString> m_names;
+};
+
 struct RecordsetImpl;
 
 struct DatabaseImpl {

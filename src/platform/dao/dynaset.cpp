@@ -71,8 +71,8 @@ private:
 
     const TableInfo& m_table;
     std::vector<FieldInfo> m_fields;
-    QHash<QString, int> m_byName; // lower-case name -> field
-    Sql::Statement m_row;         // the row of one key
+    FieldNames m_byName;
+    Sql::Statement m_row; // the row of one key
     std::vector<sqlite3_int64> m_keys;
     long m_live = 0;
 
@@ -113,7 +113,7 @@ Dynaset::Dynaset(const std::shared_ptr<DatabaseImpl>& database, const JetSql::Se
         list = items.join(QStringLiteral(", "));
     }
     for (std::size_t i = 0; i < m_fields.size(); ++i)
-        m_byName.insert(m_fields[i].name.toLower(), int(i));
+        m_byName.add(m_fields[i].name);
     m_row = Sql::Statement(db->db, QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + from +
                                        QStringLiteral(" WHERE rowid = ?1"));
 
@@ -132,10 +132,10 @@ Dynaset::Dynaset(const std::shared_ptr<DatabaseImpl>& database, const JetSql::Se
 }
 
 int Dynaset::fieldIndex(const QString& name) const {
-    const auto it = m_byName.constFind(name.toLower());
-    if (it == m_byName.constEnd())
+    const int i = m_byName.find(name);
+    if (i < 0)
         raiseError(Err::NoSuchColumn, QStringLiteral("Item '%1' not found in this collection.").arg(name));
-    return it.value();
+    return i;
 }
 
 bool Dynaset::fetch(long index) {

@@ -31,7 +31,7 @@ public:
         const int i = columnIndex(name);
         if (m_bof || m_eof)
             raiseError(Err::NoCurrentRecord);
-        return m_values[std::size_t(i)];
+        return value(i);
     }
     void setField(const QString&, const Variant&) override { readOnly(); }
     void addNew() override { readOnly(); }
@@ -55,13 +55,24 @@ private:
         raiseError(DaoErr::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
     }
     int columnIndex(const QString& name) const {
-        const auto it = m_byName.constFind(name.toLower());
-        if (it == m_byName.constEnd())
+        const int i = m_byName.find(name);
+        if (i < 0)
             raiseError(Err::NoSuchColumn, QStringLiteral("Item '%1' not found in this collection.").arg(name));
-        return it.value();
+        return i;
     }
-    // Steps the statement once; true on a row (then read into m_values).
+    // Steps the statement once; true on a row.
     bool stepRow();
+    // The current row's value: read from the statement while it stands on the row, else from the copy
+    // that pin() made.
+    Variant value(int i) const {
+        return m_pinned ? m_values[std::size_t(i)] : readColumn(m_stmt.get(), i, m_columns[std::size_t(i)].type);
+    }
+    void pin() {
+        m_values.resize(m_columns.size());
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            m_values[i] = readColumn(m_stmt.get(), int(i), m_columns[i].type);
+        m_pinned = true;
+    }
     // Re-runs the query and stops on row `index` (0-based); false when there are fewer rows.
     bool seek(long index);
     void setEnd(bool atEof) {
@@ -71,8 +82,9 @@ private:
 
     Sql::Statement m_stmt;
     std::vector<Column> m_columns;
-    QHash<QString, int> m_byName;
-    std::vector<Variant> m_values;
+    FieldNames m_byName;
+    std::vector<Variant> m_values; // the pinned copy of the current row
+    bool m_pinned = false;
     long m_index = -1;  // the row the statement stands on
     long m_reached = 0; // rows seen so far
     bool m_done = false;
@@ -90,8 +102,7 @@ Snapshot::Snapshot(const std::shared_ptr<DatabaseImpl>& database, const QString&
         int width = 0;
         if (const char* decl = sqlite3_column_decltype(m_stmt.get(), i))
             c.type = colTypeFromDecl(QString::fromUtf8(decl), width);
-        if (!m_byName.contains(c.name.toLower()))
-            m_byName.insert(c.name.toLower(), i);
+        m_byName.add(c.name);
         m_columns.push_back(c);
     }
     if (stepRow())
@@ -107,9 +118,7 @@ bool Snapshot::stepRow() {
     }
     ++m_index;
     m_reached = std::max(m_reached, m_index + 1);
-    m_values.resize(m_columns.size());
-    for (std::size_t i = 0; i < m_columns.size(); ++i)
-        m_values[i] = readColumn(m_stmt.get(), int(i), m_columns[i].type);
+    m_pinned = false;
     return true;
 }
 
@@ -138,15 +147,15 @@ void Snapshot::moveLast() {
         raiseError(Err::NoCurrentRecord);
     if (m_eof || m_bof)
         seek(0);
-    // Step to the end keeping each row; the statement has no row left once it is done.
-    std::vector<Variant> last;
+    // Step to the end keeping a copy of each row: the statement has no row left once it is done.
+    if (!m_pinned)
+        pin();
     long lastIndex = m_index;
-    last = m_values;
     while (stepRow()) {
-        last = m_values;
+        pin();
         lastIndex = m_index;
     }
-    m_values = std::move(last);
+    m_pinned = true;
     m_index = lastIndex;
     m_bof = m_eof = false;
 }
@@ -187,14 +196,10 @@ void Snapshot::movePrevious() {
 void Snapshot::find(Find how, const QString& condition) {
     // The condition is evaluated by SQLite on the values of each row, bound as parameters.
     JetSql::Context ctx;
-    ctx.parameterFor = [this](const QString&, const QString& column) {
-        const auto it = m_byName.constFind(column.toLower());
-        return it == m_byName.constEnd() ? 0 : it.value() + 1;
-    };
+    ctx.parameterFor = [this](const QString&, const QString& column) { return m_byName.find(column) + 1; };
     ctx.isTextColumn = [this](const QString& table, const QString& column) {
-        const auto it = m_byName.constFind(column.toLower());
-        if (it != m_byName.constEnd()) {
-            const ColType t = m_columns[std::size_t(it.value())].type;
+        if (const int i = m_byName.find(column); i >= 0) {
+            const ColType t = m_columns[std::size_t(i)].type;
             if (t != ColType::Unknown)
                 return t == ColType::Text || t == ColType::Memo;
         }
@@ -204,9 +209,12 @@ void Snapshot::find(Find how, const QString& condition) {
     const int params = sqlite3_bind_parameter_count(test.get());
     auto matches = [&] {
         test.reset();
-        for (int p = 1; p <= params; ++p)
-            if (p <= int(m_values.size()))
+        for (int p = 1; p <= params && p <= int(m_columns.size()); ++p) {
+            if (m_pinned)
                 test.bind(p, m_values[std::size_t(p - 1)]);
+            else
+                sqlite3_bind_value(test.get(), p, sqlite3_column_value(m_stmt.get(), p - 1));
+        }
         return test.step() && sqlite3_column_type(test.get(), 0) != SQLITE_NULL &&
                sqlite3_column_double(test.get(), 0) != 0.0;
     };

@@ -56,21 +56,6 @@ char32_t base(char32_t c) {
     return c;
 }
 
-int compareFolded(const std::u32string& a, const std::u32string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char32_t x = base(a[i]), y = base(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    return 0;
-}
-
 inline char32_t foldAscii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? char32_t(c + 32) : char32_t(c);
 }
@@ -90,32 +75,49 @@ void foldUtf8(std::string_view text, std::u32string& out) {
 }
 
 int compareUtf8(std::string_view a, std::string_view b) {
-    // Most texts are ASCII: compare byte by byte until the first character that is not.
+    // Identical bytes decide nothing; ASCII letters that differ only in case neither. Sorting compares
+    // equal texts very often, so both are passed over quickly.
     std::size_t i = 0;
     const std::size_t n = std::min(a.size(), b.size());
-    for (; i < n; ++i) {
+    while (true) {
+        while (i < n && a[i] == b[i])
+            ++i;
+        if (i == n) {
+            if (a.size() == b.size())
+                return 0;
+            return a.size() < b.size() ? -1 : 1;
+        }
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
         if (x >= 0x80 || y >= 0x80)
             break;
-        if (x != y) {
-            const char32_t fx = foldAscii(x), fy = foldAscii(y);
-            if (fx != fy)
-                return fx < fy ? -1 : 1;
-        }
+        const char32_t fx = foldAscii(x), fy = foldAscii(y);
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
+        ++i;
     }
-    if (i == n && (i == a.size() || static_cast<unsigned char>(a[i]) < 0x80) &&
-        (i == b.size() || static_cast<unsigned char>(b[i]) < 0x80)) {
-        if (a.size() == b.size())
-            return 0;
-        return a.size() < b.size() ? -1 : 1;
+    // Back to the start of the character in which the texts differ.
+    while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80)
+        --i;
+    // The rest character by character: letters first without their accents, then, between texts equal so
+    // far, the first accent that differs decides.
+    int secondary = 0;
+    std::size_t ia = i, ib = i;
+    while (ia < a.size() && ib < b.size()) {
+        const char32_t x = fold(decode(a, ia)), y = fold(decode(b, ib));
+        if (x == y)
+            continue;
+        const char32_t bx = base(x), by = base(y);
+        if (bx != by)
+            return bx < by ? -1 : 1;
+        if (secondary == 0)
+            secondary = x < y ? -1 : 1;
     }
-    thread_local std::u32string fa, fb;
-    fa.clear();
-    fb.clear();
-    foldUtf8(a.substr(i), fa);
-    foldUtf8(b.substr(i), fb);
-    return compareFolded(fa, fb);
+    if (ia < a.size())
+        return 1;
+    if (ib < b.size())
+        return -1;
+    return secondary;
 }
 
 LikePattern::LikePattern(std::string_view utf8Pattern) {
@@ -204,22 +206,50 @@ bool LikePattern::matchOne(const Element& e, char32_t c) const {
 }
 
 bool LikePattern::matches(std::string_view utf8Text) const {
-    thread_local std::u32string s;
-    s.clear();
-    foldUtf8(utf8Text, s);
+    // Over the UTF-8 text as it is, folding each character when it is compared; the last "*" is the
+    // only point to go back to, which is enough for patterns whose other elements match one character.
+    auto next = [&](std::size_t& i) -> char32_t {
+        const auto byte = static_cast<unsigned char>(utf8Text[i]);
+        if (byte < 0x80) {
+            ++i;
+            return foldAscii(byte);
+        }
+        return fold(decode(utf8Text, i));
+    };
     const std::size_t m = m_elements.size();
+    const std::size_t n = utf8Text.size();
+    // After a "*" followed by an ASCII letter or sign, the run can be passed over quickly up to the next
+    // place where that character stands (either case); any other character stops the skip.
+    auto skipAhead = [&](std::size_t from, std::size_t element) {
+        if (element >= m || m_elements[element].kind != Kind::Literal || m_elements[element].ch >= 0x80)
+            return from;
+        const auto lower = static_cast<unsigned char>(m_elements[element].ch);
+        const unsigned char upper = (lower >= 'a' && lower <= 'z') ? lower - 32 : lower;
+        while (from < n) {
+            const auto byte = static_cast<unsigned char>(utf8Text[from]);
+            if (byte == lower || byte == upper || byte >= 0x80)
+                break;
+            ++from;
+        }
+        return from;
+    };
     std::size_t p = 0, i = 0;
     std::size_t starP = m, starI = 0;
-    while (i < s.size()) {
+    while (i < n) {
         if (p < m && m_elements[p].kind == Kind::AnyRun) {
             starP = p++;
-            starI = i;
-        } else if (p < m && matchOne(m_elements[p], s[i])) {
+            starI = i = skipAhead(i, p);
+            continue;
+        }
+        std::size_t after = i;
+        const char32_t c = next(after);
+        if (p < m && matchOne(m_elements[p], c)) {
             ++p;
-            ++i;
+            i = after;
         } else if (starP != m) {
             p = starP + 1;
-            i = ++starI;
+            next(starI);
+            starI = i = skipAhead(starI, p);
         } else {
             return false;
         }
