@@ -2,6 +2,7 @@
 #include "common/program_end.h"
 #include "common/program_state.h"
 #include "platform/dao/dao.h"
+#include "support/test_helpers.h"
 #include "support/window_test.h"
 
 #include <QDialog>
@@ -194,15 +195,6 @@ TEST(EndProgramDeathTest, ProgramVersionExitsTheProcess) {
 
 // --- the damaged collection (needs the data-access layer) ---
 
-RuntimeError errorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const RuntimeError& err) {
-        return err;
-    }
-    return {};
-}
-
 // A collection whose index page is overwritten: the table's rows can still be read.
 void writeDamagedCollection(const QString& path) {
     sqlite3* db = nullptr;
@@ -223,7 +215,7 @@ TEST_F(HandleErrorTest, DamagedCollectionIsRepairedAndOpenedAgain) {
     QTemporaryDir dir;
     gDbFile = dir.filePath("numora.mdb");
     writeDamagedCollection(gDbFile);
-    ASSERT_EQ(errorOf([] { DBEngine::OpenDatabase(gDbFile, true); }).number, Err::DatabaseDamaged);
+    ASSERT_EQ(raisedError([] { DBEngine::OpenDatabase(gDbFile, true); }).number, Err::DatabaseDamaged);
 
     HandleError(RuntimeError(Err::DatabaseDamaged, "damaged"));
     EXPECT_FALSE(programEnded());
@@ -236,7 +228,7 @@ TEST_F(HandleErrorTest, DamagedCollectionIsRepairedAndOpenedAgain) {
 TEST_F(HandleErrorTest, FailedRepairShowsThatErrorAndEnds) {
     QTemporaryDir dir;
     gDbFile = dir.filePath("missing/numora.mdb");
-    const RuntimeError failure = errorOf([] {
+    const RuntimeError failure = raisedError([] {
         DBEngine::RepairDatabase(gDbFile);
         DBEngine::OpenDatabase(gDbFile, true);
     });

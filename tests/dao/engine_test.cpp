@@ -1,6 +1,7 @@
 #include "platform/dao/dao.h"
 #include "qt_print.h"
 #include "support/test_collection.h"
+#include "support/test_helpers.h"
 
 #include <QFile>
 #include <functional>
@@ -10,15 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 // Runs `f` in a child process and returns its exit code: another program touching the same file.
 int inChildProcess(const std::function<int()>& f) {
@@ -51,8 +43,8 @@ QString plainSqlite(const QString& path, const char* sql) {
 
 TEST(DBEngineOpen, MissingDamagedAndForeignFiles) {
     TestCollection tc;
-    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(tc.dir() + "none.mdb", true); }), Err::DbFileNotFound);
-    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(tc.dir(), true); }), Err::DbFileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { DBEngine::OpenDatabase(tc.dir() + "none.mdb", true); }), Err::DbFileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { DBEngine::OpenDatabase(tc.dir(), true); }), Err::DbFileNotFound);
     const std::pair<const char*, QByteArray> foreign[] = {
         {"empty.mdb", QByteArray()},
         {"text.mdb", QByteArray("Standard Jet DB, or so it says\r\n").repeated(200)},
@@ -64,8 +56,8 @@ TEST(DBEngineOpen, MissingDamagedAndForeignFiles) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
-        EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(f.fileName(), true); }), Err::DatabaseDamaged);
-        EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(f.fileName()); }), Err::DatabaseDamaged);
+        EXPECT_EQ(errorNumberOf([&] { DBEngine::OpenDatabase(f.fileName(), true); }), Err::DatabaseDamaged);
+        EXPECT_EQ(errorNumberOf([&] { DBEngine::OpenDatabase(f.fileName()); }), Err::DatabaseDamaged);
     }
 }
 
@@ -82,8 +74,8 @@ TEST(DBEngineOpen, AnExclusiveOpenLocksOutEveryOtherOpenUntilClosed) {
         return 2;
     });
     EXPECT_EQ(inOtherProcess, 0);
-    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(tc.dbFile(), true); }), Err::FileInUse);
-    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(tc.dbFile()); }), Err::FileInUse);
+    EXPECT_EQ(errorNumberOf([&] { DBEngine::OpenDatabase(tc.dbFile(), true); }), Err::FileInUse);
+    EXPECT_EQ(errorNumberOf([&] { DBEngine::OpenDatabase(tc.dbFile()); }), Err::FileInUse);
     // The lock is held from the open on, not only from the first write.
     EXPECT_EQ(plainSqlite(tc.dbFile(), "SELECT count(*) FROM Coin"), "<error>");
     db.Close();
@@ -158,7 +150,7 @@ TEST(DBEngineRepair, ADamagedCollectionOpensAgainWithEveryReadableRow) {
     }
     ASSERT_LT(readable.size(), 1000);
     EXPECT_GT(readable.size(), 900);
-    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(tc.dbFile(), true); }), Err::DatabaseDamaged);
+    EXPECT_EQ(errorNumberOf([&] { DBEngine::OpenDatabase(tc.dbFile(), true); }), Err::DatabaseDamaged);
 
     DBEngine::RepairDatabase(tc.dbFile());
     EXPECT_EQ(plainSqlite(tc.dbFile(), "PRAGMA integrity_check"), "ok");
@@ -184,8 +176,8 @@ TEST(DBEngineRepair, AFileThatIsNoDatabaseCannotBeRepaired) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(8192, 'j'));
     f.close();
-    EXPECT_EQ(errorOf([&] { DBEngine::RepairDatabase(f.fileName()); }), Err::DatabaseDamaged);
-    EXPECT_EQ(errorOf([&] { DBEngine::RepairDatabase(tc.dir() + "none.mdb"); }), Err::DbFileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { DBEngine::RepairDatabase(f.fileName()); }), Err::DatabaseDamaged);
+    EXPECT_EQ(errorNumberOf([&] { DBEngine::RepairDatabase(tc.dir() + "none.mdb"); }), Err::DbFileNotFound);
 }
 
 TEST(DBEngineCompact, IntoANewFileOnly) {
@@ -202,11 +194,11 @@ TEST(DBEngineCompact, IntoANewFileOnly) {
     EXPECT_EQ(rs["descr"].value(), Variant("Coin 0010"));
     db.Close();
 
-    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(tc.dbFile(), target); }), 3204);
-    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(tc.dir() + "none.mdb", tc.dir() + "x.mdb"); }),
+    EXPECT_EQ(errorNumberOf([&] { DBEngine::CompactDatabase(tc.dbFile(), target); }), 3204);
+    EXPECT_EQ(errorNumberOf([&] { DBEngine::CompactDatabase(tc.dir() + "none.mdb", tc.dir() + "x.mdb"); }),
               Err::DbFileNotFound);
     Database open = DBEngine::OpenDatabase(tc.dbFile(), true);
-    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(tc.dbFile(), tc.dir() + "y.mdb"); }), Err::FileInUse);
+    EXPECT_EQ(errorNumberOf([&] { DBEngine::CompactDatabase(tc.dbFile(), tc.dir() + "y.mdb"); }), Err::FileInUse);
     EXPECT_FALSE(QFile::exists(tc.dir() + "y.mdb"));
 }
 

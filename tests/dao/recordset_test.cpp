@@ -2,21 +2,12 @@
 #include "platform/dao/dao.h"
 #include "qt_print.h"
 #include "support/test_collection.h"
+#include "support/test_helpers.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The number of the error `f` raises, 0 when it raises none.
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 QString descr(Recordset& rs) {
     return rs["descr"].value().toString();
@@ -49,7 +40,7 @@ TEST_F(RecordsetTest, FieldsByNameWithoutRegardToCaseAndNullForNoValue) {
     EXPECT_TRUE(rs["Year"].value().isNull());
     EXPECT_TRUE(rs["issuedate"].value().isNull());
     EXPECT_EQ(rs["notes"].value(), Variant(QString()));
-    EXPECT_EQ(errorOf([&] { rs["colour"].value(); }), Err::NoSuchColumn);
+    EXPECT_EQ(errorNumberOf([&] { rs["colour"].value(); }), Err::NoSuchColumn);
 }
 
 TEST_F(RecordsetTest, AddNewGivesTheKeyAtOnceAndKeepsTheFormerRowCurrent) {
@@ -77,7 +68,7 @@ TEST_F(RecordsetTest, AddNewGivesTheKeyAtOnceAndKeepsTheFormerRowCurrent) {
     rs.AddNew();
     EXPECT_EQ(rs["coinid"].value(), Variant(std::int32_t(5)));
     rs.CancelUpdate();
-    EXPECT_EQ(errorOf([&] { rs.Update(); }), 3020);
+    EXPECT_EQ(errorNumberOf([&] { rs.Update(); }), 3020);
 }
 
 TEST_F(RecordsetTest, ADeletedRowStaysCurrentUntilTheNextMoveAndMovesPassOverIt) {
@@ -87,8 +78,8 @@ TEST_F(RecordsetTest, ADeletedRowStaysCurrentUntilTheNextMoveAndMovesPassOverIt)
     EXPECT_EQ(tc.rowCount("Coin"), 2);
     EXPECT_EQ(rs.RecordCount(), 2);
     EXPECT_FALSE(rs.EOF());
-    EXPECT_EQ(errorOf([&] { rs["descr"].value(); }), 3167);
-    EXPECT_EQ(errorOf([&] { rs.Delete(); }), 3167);
+    EXPECT_EQ(errorNumberOf([&] { rs["descr"].value(); }), 3167);
+    EXPECT_EQ(errorNumberOf([&] { rs.Delete(); }), 3167);
     rs.MoveNext();
     EXPECT_EQ(descr(rs), "Charlie");
     rs.MovePrevious();
@@ -110,13 +101,13 @@ TEST_F(RecordsetTest, MovesSetBofAndEofPastTheEnds) {
     rs.MoveNext();
     EXPECT_TRUE(rs.EOF());
     EXPECT_FALSE(rs.BOF());
-    EXPECT_EQ(errorOf([&] { rs["descr"].value(); }), Err::NoCurrentRecord);
-    EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), Err::NoCurrentRecord);
+    EXPECT_EQ(errorNumberOf([&] { rs["descr"].value(); }), Err::NoCurrentRecord);
+    EXPECT_EQ(errorNumberOf([&] { rs.MoveNext(); }), Err::NoCurrentRecord);
     rs.MovePrevious();
     EXPECT_EQ(descr(rs), "Bravo");
     rs.MovePrevious();
     EXPECT_TRUE(rs.BOF());
-    EXPECT_EQ(errorOf([&] { rs.MovePrevious(); }), Err::NoCurrentRecord);
+    EXPECT_EQ(errorNumberOf([&] { rs.MovePrevious(); }), Err::NoCurrentRecord);
     rs.MoveLast();
     EXPECT_EQ(descr(rs), "Bravo");
 
@@ -124,8 +115,8 @@ TEST_F(RecordsetTest, MovesSetBofAndEofPastTheEnds) {
     EXPECT_TRUE(empty.BOF());
     EXPECT_TRUE(empty.EOF());
     EXPECT_EQ(empty.RecordCount(), 0);
-    EXPECT_EQ(errorOf([&] { empty.MoveFirst(); }), Err::NoCurrentRecord);
-    EXPECT_EQ(errorOf([&] { empty.Edit(); }), Err::NoCurrentRecord);
+    EXPECT_EQ(errorNumberOf([&] { empty.MoveFirst(); }), Err::NoCurrentRecord);
+    EXPECT_EQ(errorNumberOf([&] { empty.Edit(); }), Err::NoCurrentRecord);
 }
 
 TEST_F(RecordsetTest, FindsLeaveTheCurrentRowWhenNothingMatches) {
@@ -201,12 +192,12 @@ TEST_F(RecordsetTest, WritesAreCheckedAgainstTheColumnsDeclaredInTheFile) {
         SCOPED_TRACE(QStringLiteral("%1.%2").arg(c.table, c.column).toStdString());
         Recordset rs = db.OpenRecordset(QStringLiteral("Select * from ") + c.table);
         rs.Edit();
-        EXPECT_EQ(errorOf([&] { rs[c.column] = c.value; }), c.error);
+        EXPECT_EQ(errorNumberOf([&] { rs[c.column] = c.value; }), c.error);
         rs.CancelUpdate();
     }
     // Assigning needs AddNew or Edit first.
     Recordset rs = db.OpenRecordset("Select * from Coin");
-    EXPECT_EQ(errorOf([&] { rs["descr"] = Variant("x"); }), 3020);
+    EXPECT_EQ(errorNumberOf([&] { rs["descr"] = Variant("x"); }), 3020);
 }
 
 TEST_F(RecordsetTest, EditWritesTheAssignedFieldsAndCancelUpdateNone) {
@@ -235,8 +226,8 @@ TEST_F(RecordsetTest, FailingWritesKeepThePendingChangeForTheNextTry) {
     rs.Edit();
     rs["descr"] = Variant("Alpha 2");
     DBEngine::failNextWrites(2, Err::CouldNotUpdate);
-    EXPECT_EQ(errorOf([&] { rs.Update(); }), Err::CouldNotUpdate);
-    EXPECT_EQ(errorOf([&] { rs.Update(); }), Err::CouldNotUpdate);
+    EXPECT_EQ(errorNumberOf([&] { rs.Update(); }), Err::CouldNotUpdate);
+    EXPECT_EQ(errorNumberOf([&] { rs.Update(); }), Err::CouldNotUpdate);
     EXPECT_EQ(tc.coinField(1, "descr"), Variant("Alpha"));
     rs.Update();
     EXPECT_EQ(tc.coinField(1, "descr"), Variant("Alpha 2"));
@@ -244,12 +235,12 @@ TEST_F(RecordsetTest, FailingWritesKeepThePendingChangeForTheNextTry) {
     rs.AddNew();
     rs["descr"] = Variant("Delta");
     DBEngine::failNextWrites(1, Err::RecordLocked);
-    EXPECT_EQ(errorOf([&] { rs.Update(); }), Err::RecordLocked);
+    EXPECT_EQ(errorNumberOf([&] { rs.Update(); }), Err::RecordLocked);
     rs.Update();
     EXPECT_EQ(tc.rowCount("Coin"), 4);
 
     DBEngine::failNextWrites(1, Err::RecordLocked);
-    EXPECT_EQ(errorOf([&] { rs.Delete(); }), Err::RecordLocked);
+    EXPECT_EQ(errorNumberOf([&] { rs.Delete(); }), Err::RecordLocked);
     EXPECT_EQ(tc.rowCount("Coin"), 4);
     rs.Delete();
     EXPECT_EQ(tc.rowCount("Coin"), 3);
@@ -258,10 +249,10 @@ TEST_F(RecordsetTest, FailingWritesKeepThePendingChangeForTheNextTry) {
 TEST_F(RecordsetTest, ObjectsOfAClosedDatabaseRaise3420AndNeverOpenedOnes91) {
     Database never;
     Recordset none;
-    EXPECT_EQ(errorOf([&] { never.OpenRecordset("Select * from Coin"); }), Err::ObjectNotSet);
-    EXPECT_EQ(errorOf([&] { never.Close(); }), Err::ObjectNotSet);
-    EXPECT_EQ(errorOf([&] { none.MoveNext(); }), Err::ObjectNotSet);
-    EXPECT_EQ(errorOf([&] { none["descr"].value(); }), Err::ObjectNotSet);
+    EXPECT_EQ(errorNumberOf([&] { never.OpenRecordset("Select * from Coin"); }), Err::ObjectNotSet);
+    EXPECT_EQ(errorNumberOf([&] { never.Close(); }), Err::ObjectNotSet);
+    EXPECT_EQ(errorNumberOf([&] { none.MoveNext(); }), Err::ObjectNotSet);
+    EXPECT_EQ(errorNumberOf([&] { none["descr"].value(); }), Err::ObjectNotSet);
     EXPECT_FALSE(never.isOpen());
 
     Recordset dynaset = db.OpenRecordset("Select * from Coin order by Descr");
@@ -269,27 +260,27 @@ TEST_F(RecordsetTest, ObjectsOfAClosedDatabaseRaise3420AndNeverOpenedOnes91) {
     Database same = db; // handles share the database
     db.Close();
     EXPECT_FALSE(same.isOpen());
-    EXPECT_EQ(errorOf([&] { same.OpenRecordset("Select * from Coin"); }), Err::ObjectClosed);
+    EXPECT_EQ(errorNumberOf([&] { same.OpenRecordset("Select * from Coin"); }), Err::ObjectClosed);
     for (Recordset* rs : {&dynaset, &snapshot}) {
-        EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), Err::ObjectClosed);
-        EXPECT_EQ(errorOf([&] { (*rs)["descr"].value(); }), Err::ObjectClosed);
-        EXPECT_EQ(errorOf([&] { rs->AddNew(); }), Err::ObjectClosed);
-        EXPECT_EQ(errorOf([&] { rs->RecordCount(); }), Err::ObjectClosed);
+        EXPECT_EQ(errorNumberOf([&] { rs->MoveNext(); }), Err::ObjectClosed);
+        EXPECT_EQ(errorNumberOf([&] { (*rs)["descr"].value(); }), Err::ObjectClosed);
+        EXPECT_EQ(errorNumberOf([&] { rs->AddNew(); }), Err::ObjectClosed);
+        EXPECT_EQ(errorNumberOf([&] { rs->RecordCount(); }), Err::ObjectClosed);
     }
     // Reopened, the file is free again for the program.
     db = DBEngine::OpenDatabase(tc.dbFile(), true);
     Recordset closed = db.OpenRecordset("Select * from Coin");
     closed.Close();
-    EXPECT_EQ(errorOf([&] { closed.MoveFirst(); }), Err::ObjectClosed);
+    EXPECT_EQ(errorNumberOf([&] { closed.MoveFirst(); }), Err::ObjectClosed);
 }
 
 TEST_F(RecordsetTest, SnapshotsAreReadOnlyAndCountZeroExactlyWhenEmpty) {
     Recordset rs = db.OpenRecordset("Select * from Coin order by descr", dbOpenSnapshot);
     EXPECT_GT(rs.RecordCount(), 0);
-    EXPECT_EQ(errorOf([&] { rs.Edit(); }), 3027);
-    EXPECT_EQ(errorOf([&] { rs.AddNew(); }), 3027);
-    EXPECT_EQ(errorOf([&] { rs.Delete(); }), 3027);
-    EXPECT_EQ(errorOf([&] { rs["descr"] = Variant("x"); }), 3027);
+    EXPECT_EQ(errorNumberOf([&] { rs.Edit(); }), 3027);
+    EXPECT_EQ(errorNumberOf([&] { rs.AddNew(); }), 3027);
+    EXPECT_EQ(errorNumberOf([&] { rs.Delete(); }), 3027);
+    EXPECT_EQ(errorNumberOf([&] { rs["descr"] = Variant("x"); }), 3027);
     rs.MoveLast();
     EXPECT_EQ(descr(rs), "Charlie");
     EXPECT_EQ(rs.RecordCount(), 3);
@@ -314,8 +305,8 @@ TEST_F(RecordsetTest, ExecuteRunsStatementsOfTheDialect) {
     db.Execute("Update Coin set sold = true, SoldDate = #12/25/1999# where descr = 'ALPHA'");
     EXPECT_EQ(tc.coinField(1, "sold"), Variant(true));
     EXPECT_EQ(tc.coinField(1, "SoldDate"), Variant::date(36519));
-    EXPECT_EQ(errorOf([&] { db.Execute("Delete from Nothing"); }), Err::NoSuchTable);
-    EXPECT_EQ(errorOf([&] { db.OpenRecordset("Select colour from Coin"); }), Err::NoSuchColumn);
+    EXPECT_EQ(errorNumberOf([&] { db.Execute("Delete from Nothing"); }), Err::NoSuchTable);
+    EXPECT_EQ(errorNumberOf([&] { db.OpenRecordset("Select colour from Coin"); }), Err::NoSuchColumn);
 }
 
 } // namespace

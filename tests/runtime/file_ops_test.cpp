@@ -1,6 +1,7 @@
 #include "platform/runtime/file_ops.h"
 #include "platform/runtime/runtime_error.h"
 #include "runtime_test_support.h"
+#include "support/test_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,15 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-int errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RuntimeError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 class FileOpsTest : public ::testing::Test {
 protected:

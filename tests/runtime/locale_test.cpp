@@ -3,6 +3,7 @@
 #include "platform/runtime/rounding.h"
 #include "platform/runtime/runtime_error.h"
 #include "runtime_test_support.h"
+#include "support/test_helpers.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -131,12 +132,7 @@ TEST(LocaleNumber, ReadsWhatTheUserTypes) {
         const Locale locale{QString::fromLatin1(c.locale)};
         EXPECT_FALSE(locale.isNumber(u(c.text))) << c.locale << " [" << c.text << "]";
     }
-    try {
-        Locale("en_US").numberValue(QStringLiteral("x"));
-        FAIL();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number, Err::TypeMismatch);
-    }
+    EXPECT_EQ(errorNumberOf([] { Locale("en_US").numberValue(QStringLiteral("x")); }), Err::TypeMismatch);
 }
 
 TEST(LocaleDate, ShortDateAlwaysShowsFourDigitYears) {
@@ -255,12 +251,7 @@ TEST(LocaleDate, ReadsTheUsualWaysOfTypingADate) {
     };
     for (const auto& c : refused)
         EXPECT_FALSE(Locale(QString::fromLatin1(c.locale)).isDate(u(c.text))) << c.locale << " [" << c.text << "]";
-    try {
-        Locale("en_US").dateValue(QStringLiteral("31/31/01"));
-        FAIL();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number, Err::TypeMismatch);
-    }
+    EXPECT_EQ(errorNumberOf([] { Locale("en_US").dateValue(QStringLiteral("31/31/01")); }), Err::TypeMismatch);
 }
 
 TEST(LocaleTime, MediumGeneralAndLongTime) {

@@ -1,21 +1,13 @@
 #include "platform/runtime/currency.h"
 #include "platform/runtime/rounding.h"
 #include "platform/runtime/runtime_error.h"
+#include "support/test_helpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
 namespace {
-
-int errorNumberOf(const auto& action) {
-    try {
-        action();
-    } catch (const RuntimeError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 TEST(RoundHalfEven, WholeNumbersTakeTheEvenNeighbourOnAHalf) {
     const struct {

@@ -2,20 +2,12 @@
 #include "platform/runtime/runtime_error.h"
 #include "platform/runtime/variant.h"
 #include "runtime_test_support.h"
+#include "support/test_helpers.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-int errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RuntimeError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 class VariantTest : public ::testing::Test {
 protected:
