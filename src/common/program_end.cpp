@@ -38,16 +38,7 @@ void EndProgram() {
     }
     // The collection is closed here because the process stops below without unwinding: static
     // destructors would otherwise run while the QApplication on main's stack still owns live windows.
-    try {
-        if (rsCoin.isOpen())
-            rsCoin.Close();
-    } catch (const RuntimeError&) {
-    }
-    try {
-        if (dbCoin.isOpen())
-            dbCoin.Close();
-    } catch (const RuntimeError&) {
-    }
+    closeCollectionQuietly();
     std::fflush(nullptr);
     std::_Exit(0);
 }

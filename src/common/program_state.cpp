@@ -28,9 +28,7 @@ bool gRepeatHeader = false;
 std::int32_t gHeaderShade = 0;
 std::int32_t gBodyShade = 0;
 
-void resetProgramState() {
-    // A test that ended the program leaves the collection open; closing it releases the exclusive lock
-    // for the next test's open.
+void closeCollectionQuietly() {
     try {
         if (rsCoin.isOpen())
             rsCoin.Close();
@@ -41,6 +39,12 @@ void resetProgramState() {
             dbCoin.Close();
     } catch (const RuntimeError&) {
     }
+}
+
+void resetProgramState() {
+    // A test that ended the program leaves the collection open; closing it releases the exclusive lock
+    // for the next test's open.
+    closeCollectionQuietly();
     rsCoin = Recordset();
     dbCoin = Database();
 

@@ -38,5 +38,9 @@ constexpr std::int32_t rgbColour(int red, int green, int blue) {
     return red | (green << 8) | (blue << 16);
 }
 
+// Closes rsCoin, then dbCoin, where open, passing over any error of the close: used on the way out, where
+// nothing could report it.
+void closeCollectionQuietly();
+
 // Puts every program-wide value back to its start (tests).
 void resetProgramState();
