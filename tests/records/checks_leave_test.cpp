@@ -29,6 +29,10 @@ struct TotalCase {
     double total;
 };
 
+void PrintTo(const TotalCase& c, std::ostream* os) {
+    *os << c.locale << ": price " << c.price << " x quantity " << c.quantity;
+}
+
 class AmountTotalTest : public LeaveCheckTest, public ::testing::WithParamInterface<TotalCase> {};
 
 // The total comes from the amount as typed, before its currency formatting rounds it.

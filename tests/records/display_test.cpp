@@ -53,6 +53,11 @@ struct LocaleCase {
     QStringList expected;
 };
 
+// The locale names the case in test listings; the expected texts are shown by the failing assertion.
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.locale;
+}
+
 class FillRulesTest : public DisplayTest, public ::testing::WithParamInterface<LocaleCase> {};
 
 TEST_P(FillRulesTest, EveryColumnIsShownByItsRule) {

@@ -19,6 +19,12 @@ struct LocaleTexts {
     const char* purchaseDate; // 30 May 1998
 };
 
+// Names the case in test listings by what it types, not by a dump of the struct's bytes.
+void PrintTo(const LocaleTexts& c, std::ostream* os) {
+    *os << c.locale << ": face " << c.face << ", value " << c.catValue << ", issued " << c.issueDate << ", bought "
+        << c.purchaseDate;
+}
+
 class SaveColumnsTest : public RecordWindowTest, public ::testing::WithParamInterface<LocaleTexts> {};
 
 TEST_P(SaveColumnsTest, EveryColumnIsWrittenByItsRule) {
