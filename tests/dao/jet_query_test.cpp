@@ -180,8 +180,22 @@ const QueryCase collectionQueries[] = {
     {"Select * from country order by coudesc", "coudesc", {"canada", "Côte d'Ivoire", "Poland", "United States"}},
     {"select * from Mint order by mindesc", "mindesc", {"Denver", "Philadelphia"}},
     {"Select * from format order by forDesc", "fordesc", {"Loose"}},
+    // The same lists as the code-list window and the grouped report's choice spell them.
+    {"Select * from mint order by minDesc", "mindesc", {"Denver", "Philadelphia"}},
+    {"Select * from category order by CatDesc", "catdesc", {"cents", "Dollars", "Nickels"}},
+    {"Select * from condition order by ConDesc", "Condesc", {"about uncirculated", "fine", "Good"}},
+    {"Select * from mint order by mindesc", "minDesc", {"Denver", "Philadelphia"}},
+    {"Select * from type order by typdesc", "typDesc", {"Circulating", "commemorative"}},
+    {"select * from country order by coudesc", "couID", {"2", "3", "4", "1"}},
+    {"select * from format order by fordesc", "forID", {"1"}},
+    // The code-list window's look for coins that use a code, by each list's Coin column.
     {"Select CoinID from Coin where catid = 3", "coinid", {"7", "8"}},
     {"Select CoinID from Coin where couid = 2", "CoinID", {"7"}},
+    {"Select CoinID from Coin where conid = 2", "CoinID", {"1"}},
+    {"Select CoinID from Coin where minid = 1", "CoinID", {"2", "3", "8"}},
+    {"Select CoinID from Coin where bouid = 2", "CoinID", {"2"}},
+    {"Select CoinID from Coin where typid = 2", "CoinID", {}},
+    {"Select CoinID from Coin where forid = 1", "CoinID", {"1"}},
     // The find dialog's value list of a code field.
     {"select couid as id, coudesc as descr from country order by coudesc",
      "descr,id",
@@ -219,6 +233,14 @@ const QueryCase collectionQueries[] = {
      "descr,coudesc",
      {"éclair token|<null>", "Éire penny|<null>", "O'Brien medal|canada", "12\" ruler medal|Poland",
       "Buffalo nickel|United States", "Morgan dollar|United States"}},
+    {"Select descr, CatNum, Quantity, face, year, coudesc from Coin left join country on Coin.couID = "
+     "country.couID where not wantlist and not sold and Coin.couID = 1 order by coudesc, descr",
+     "descr",
+     {"Buffalo nickel", "Morgan dollar"}},
+    {"Select descr, CatNum, face, year, Quantity, boudesc from Coin left join boughtfrom on Coin.bouid = "
+     "boughtfrom.bouid where not wantlist and not sold and Coin.bouid = 1 order by boudesc, descr",
+     "descr,boudesc",
+     {"Buffalo nickel|Smith's Coins"}},
     {"Select descr, CatNum, Quantity, face, year, fordesc from Coin left join format on Coin.forID = "
      "format.forID where not wantlist and not sold and Coin.forID = 1 order by fordesc, descr",
      "descr,fordesc",
@@ -271,6 +293,23 @@ const QueryCase collectionQueries[] = {
      "order by descr",
      "descr",
      {"O'Brien medal"}},
+    // Two fields of one code table give one join; a hidden field's criteria apply; a key chosen twice.
+    {"Select descr, boudesc, BouPhone from (coin left join boughtfrom on coin.bouid = boughtfrom.bouid) where  "
+     "boudesc like 'Smith''s*' and not sold and forsale order by descr, descr",
+     "descr,boudesc",
+     {"Buffalo nickel|Smith's Coins"}},
+    {"Select descr from coin where  descr like 'o''b*' and Year < 2000 and Year > 1900 and not wantlist",
+     "descr",
+     {"O'Brien medal"}},
+    {"Select descr from coin where  SoldDate >= #6:00:00 AM# and SoldDate <= #11:59:59 PM#",
+     "descr",
+     {"buffalo Nickel proof", "Morgan dollar"}},
+    {"Select descr from coin where  PurchaseDate >= #12/25/1999# and PurchaseDate <= #12/25/1999#",
+     "descr",
+     {"buffalo Nickel proof"}},
+    {"Select face, descr from coin where  quantity > 1 order by face",
+     "descr",
+     {"éclair token", "Indian head cent", "Buffalo nickel"}},
 };
 
 TEST_F(JetQueries, EveryQueryTextOfTheProgramGivesItsRows) {
@@ -294,6 +333,24 @@ TEST_F(JetQueries, CatalogueQueriesOfTheFindDialogAndTheCustomReports) {
     // A report definition's key differing only in case is accepted.
     EXPECT_GT(spec.OpenRecordset("select usewith from rptspec where usewith = 'COIN'", 4).RecordCount(), 0);
     EXPECT_EQ(spec.OpenRecordset("select usewith from rptspec where usewith = 'coins'", 4).RecordCount(), 0);
+    EXPECT_EQ(spec.OpenRecordset("select usewith from rptspec where usewith = 'co''in'", 4).RecordCount(), 0);
+
+    // The custom report window's list, and its finds by field number in the three spellings it uses.
+    Recordset list = spec.OpenRecordset("Select * from RptSpec where usewith like '*coin*' order by [desc]", 4);
+    EXPECT_EQ(list["Desc"].value(), Variant("Catalog Number"));
+    for (const char* condition : {"specid = 26", "specID = 26", "SpecID = 26"}) {
+        SCOPED_TRACE(condition);
+        list.MoveFirst();
+        list.FindFirst(QString::fromUtf8(condition));
+        ASSERT_FALSE(list.NoMatch());
+        EXPECT_EQ(list["fieldname"].value(), Variant("coudesc"));
+        EXPECT_EQ(list["linkfield"].value(), Variant("couid"));
+    }
+    list.FindFirst("specid = 31");
+    EXPECT_TRUE(list.NoMatch());
+    EXPECT_EQ(list["specid"].value().toLong(), 26);
+    EXPECT_EQ(
+        spec.OpenRecordset("Select * from RptSpec where usewith like '*co''in*' order by [desc]", 4).RecordCount(), 0);
 }
 
 struct FindCase {
@@ -334,6 +391,10 @@ const FindCase coinFinds[] = {
     {"face < 0.05", {"Indian head cent"}},
     {"PurchaseDate < #12/25/1999#", {"Buffalo nickel"}},
     {"PurchaseDate >= #1/1/2000#", {"Éire penny"}},
+    {"PurchaseDate = #12/25/1999#", {"buffalo Nickel proof"}},
+    {"PurchaseDate <> #12/25/1999#", {"Buffalo nickel", "Éire penny", "Morgan dollar"}},
+    {"face >= -1.5", {"Buffalo nickel", "buffalo Nickel proof", "Indian head cent", "Morgan dollar", "O'Brien medal"}},
+    {"sold = true", {"buffalo Nickel proof"}},
     {"wantlist = true", {"Indian head cent"}},
     {"sold = false and forsale = false",
      {"12\" ruler medal", "éclair token", "Éire penny", "Indian head cent", "Morgan dollar"}},
@@ -382,6 +443,102 @@ TEST_F(JetQueries, CodeListFindsWithTypedAnswers) {
         ASSERT_FALSE(rs.NoMatch());
         EXPECT_EQ(rs["coudesc"].value().toString(), QString::fromUtf8(expected));
     }
+}
+
+// A typed value goes into a condition as the find dialog, the code-list window and the custom reports
+// quote it; whatever it holds, it is searched for as text and nothing else runs.
+TEST_F(JetQueries, TypedValuesStayOneLiteralInEveryConditionTheProgramBuilds) {
+    Database db = DBEngine::OpenDatabase(tc->dbFile(), true);
+    Recordset coins = db.OpenRecordset("Select * from Coin order by descr");
+    Recordset countries = db.OpenRecordset("Select * from country order by coudesc");
+    auto doubled = [](QString v, char16_t quote) { return v.replace(QChar(quote), QString(2, QChar(quote))); };
+    struct Typed {
+        const char* value;
+        const char* found; // the coin whose description holds it, or empty
+    };
+    const Typed typed[] = {
+        {"O'Brien", "O'Brien medal"},
+        {"12\" ruler", "12\" ruler medal"},
+        {"a' or 'x' = 'x", ""},
+        {"x\" or 1=1 or \"", ""},
+        {"'; Delete from Coin; --", ""},
+        {"\"; Delete from Coin; --", ""},
+        {"*/ or 1=1 /*", ""},
+        {"#1/1/2000# or '", ""},
+        {"[desc]] or [", ""},
+        {"\"\"''", ""},
+        {"' || '", ""},
+    };
+    for (const Typed& t : typed) {
+        const QString value = QString::fromUtf8(t.value);
+        SCOPED_TRACE(value.toStdString());
+        const QString found = QString::fromUtf8(t.found);
+        // The find dialog's "Contains".
+        coins.FindFirst(QStringLiteral("descr like \"*") + doubled(value, u'"') + QStringLiteral("*\""));
+        EXPECT_EQ(coins.NoMatch() ? QString() : coins["descr"].value().toString(), found);
+        // The custom reports' "Starts with", as the whole WHERE text of a report.
+        const QStringList starts = rows(
+            db, QStringLiteral("Select descr from coin where  descr like '") + doubled(value, u'\'') + "*'", {"descr"});
+        EXPECT_EQ(starts, found.startsWith(value) ? QStringList{found} : QStringList{});
+        // The code-list window's find.
+        countries.MoveFirst();
+        countries.FindFirst(QStringLiteral("coudesc like '") + doubled(value, u'\'') + "*'");
+        EXPECT_TRUE(countries.NoMatch());
+        EXPECT_EQ(countries["coudesc"].value(), Variant("canada"));
+    }
+    EXPECT_EQ(coins.RecordCount(), 8);
+    EXPECT_EQ(rows(db, "Select * from country", {"couid"}).size(), 4);
+}
+
+// Texts that would end a literal early, comment out the rest or add a second statement are refused
+// whole, before anything runs.
+TEST_F(JetQueries, OnlyOneStatementEverRuns) {
+    Database db = DBEngine::OpenDatabase(tc->dbFile(), true);
+    Recordset rs = db.OpenRecordset("Select * from Coin order by descr");
+    const char* conditions[] = {
+        "coinid = 1; Delete from Coin",
+        "coinid = 1;; ",
+        "descr like 'a'; Delete from Coin; --'",
+        "descr = 'a' -- ' or 1=1",
+        "descr = 'a' /* ' or 1=1 */",
+        "coinid = 1 /* comment */",
+        "coinid = #1/1/2000' or '1'='1#",
+        "descr = 'a'' or ''1''=''1",
+        "[descr] or 1=1]",
+        "descr = \"a\"\" or 1=1",
+    };
+    for (const char* condition : conditions) {
+        SCOPED_TRACE(condition);
+        try {
+            rs.FindFirst(QString::fromUtf8(condition));
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number, Err::SyntaxError);
+        }
+    }
+    const char* statements[] = {
+        "Select * from Coin; Delete from Coin",
+        "Select * from Coin where descr = ';'; Delete from Coin",
+        "Delete from Coin where coinid = 99; Delete from Coin",
+        "Update Coin set descr = 'x' where coinid = 99; Delete from Coin --",
+    };
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        try {
+            if (QString::fromUtf8(statement).startsWith(QLatin1String("Select")))
+                db.OpenRecordset(QString::fromUtf8(statement), dbOpenSnapshot);
+            else
+                db.Execute(QString::fromUtf8(statement));
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number, Err::SyntaxError);
+        }
+    }
+    // A semicolon inside a literal is text, one at the end closes the statement.
+    rs.FindFirst("descr like '*;*' or descr like \"*--*\" or descr like '*/**'");
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rows(db, "Select descr from Coin where coinid = 7;", {"descr"}), QStringList{"O'Brien medal"});
+    EXPECT_EQ(rows(db, "Select * from Coin", {"coinid"}).size(), 8);
 }
 
 TEST(JetTranslation, AQuoteInsideAValueNeverEndsTheLiteral) {
