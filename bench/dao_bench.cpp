@@ -2,25 +2,23 @@
 // coins: opening the main dynaset and moving to its ends, a find with `like`, streaming the grouped
 // report's snapshot. Prints each pair's ratio and the memory the dynaset holds.
 
-#include "common/schema.h"
+#include "bench_collection.h"
 #include "platform/dao/dao.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <malloc.h>
 #include <map>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int coinCount = 100000;
 const char* const mainQuery = "Select * from Coin order by Descr";
 const char* const findCondition = "descr like \"*zyzx*\"";
 const char* const groupedQuery = "Select descr, CatNum, Quantity, face, year, coudesc from Coin left join country on "
@@ -33,10 +31,10 @@ const char* const rawGrouped =
     "SELECT descr, CatNum, Quantity, face, year, coudesc FROM Coin LEFT JOIN country ON Coin.couID = country.couID "
     "WHERE NOT wantlist AND NOT sold ORDER BY coudesc COLLATE NOCASE, descr COLLATE NOCASE";
 
-QTemporaryDir* workDir = nullptr;
+std::unique_ptr<BenchCollection> collection;
 
 QString dbPath() {
-    return workDir->path() + QStringLiteral("/numora.mdb");
+    return collection->dbFile();
 }
 
 void check(int rc, sqlite3* db) {
@@ -44,66 +42,6 @@ void check(int rc, sqlite3* db) {
         std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
         std::exit(1);
     }
-}
-
-// 100,000 coins with filled code tables, written straight with SQLite (fast, and not what is measured).
-void buildCollection() {
-    workDir = new QTemporaryDir;
-    createCollectionDatabase(dbPath());
-    sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(dbPath()).constData(), &db), db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    const char* tables[][2] = {{"country", "coudesc"},   {"category", "catdesc"}, {"condition", "ConDesc"},
-                               {"mint", "mindesc"},      {"type", "typdesc"},     {"format", "fordesc"},
-                               {"boughtfrom", "boudesc"}};
-    for (const auto& t : tables) {
-        for (int i = 0; i < 40; ++i) {
-            const std::string sql = std::string("INSERT INTO ") + t[0] + " (" + t[1] + ") VALUES ('" + t[0] + " " +
-                                    std::to_string((i * 17) % 40) + (i % 3 == 0 ? " Éclat" : " entry") + "')";
-            check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
-        }
-    }
-    static const char* const words[] = {"Lincoln", "buffalo", "Mercury", "walking", "Liberty", "Morgan", "peace",
-                                        "Kennedy", "Eagle",   "maple",   "Beaver",  "Crown",   "Florin", "Écu"};
-    sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO Coin (descr, catnum, catsort, face, Year, quantity, wantlist, forsale, sold, "
-                             "conid, couid, minid, catid, typid, forid, bouid, SerNum, Metal, Errors, pricepaid, "
-                             "totalpaid, PurchaseDate, catvalue, totalval, notes, misc1, misc2) VALUES (?1, ?2, ?3, "
-                             "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, '', 'Silver', '', ?17, ?17, "
-                             "?18, ?17, ?17, '', '', '')",
-                             -1, &insert, nullptr),
-          db);
-    unsigned seed = 12345;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
-    for (int i = 0; i < coinCount; ++i) {
-        std::string descr = std::string(words[next() % 14]) + " " + words[next() % 14] + " " +
-                            std::to_string(1800 + next() % 220) + " #" + std::to_string(i);
-        if (i == coinCount - 3)
-            descr = "Zzyzx Road token";
-        const std::string catnum = std::to_string(next() % 5000) + "-" + std::to_string(i % 7);
-        std::string catsort = catnum.substr(0, catnum.find('-'));
-        catsort = std::string(20 - catsort.size(), ' ') + catsort;
-        sqlite3_reset(insert);
-        sqlite3_bind_text(insert, 1, descr.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, catnum.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, catsort.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 4, double(next() % 100) / 4);
-        sqlite3_bind_int(insert, 5, int(1800 + next() % 220));
-        sqlite3_bind_int(insert, 6, int(1 + next() % 3));
-        const int state = int(next() % 10);
-        sqlite3_bind_int(insert, 7, state == 0);
-        sqlite3_bind_int(insert, 8, state == 1);
-        sqlite3_bind_int(insert, 9, state == 2);
-        for (int c = 10; c <= 16; ++c)
-            sqlite3_bind_int(insert, c, int(1 + next() % 40));
-        sqlite3_bind_double(insert, 17, double(next() % 10000) / 100);
-        sqlite3_bind_double(insert, 18, 30000 + double(next() % 9000));
-        check(sqlite3_step(insert), db);
-    }
-    sqlite3_finalize(insert);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
 }
 
 sqlite3* openRaw() {
@@ -291,12 +229,12 @@ void printDynasetMemory() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    buildCollection();
+    collection = std::make_unique<BenchCollection>();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     printDynasetMemory();
-    delete workDir;
+    collection.reset();
     benchmark::Shutdown();
     return 0;
 }
