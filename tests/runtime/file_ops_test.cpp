@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -62,6 +63,20 @@ TEST_F(FileOpsTest, ReaderTakesCrLfAndLfLinesAndRaisesPastTheEnd) {
     reader.open(path("empty.rpt"));
     EXPECT_TRUE(reader.atEnd());
     EXPECT_EQ(errorNumberOf([&] { reader.readLine(); }), Err::InputPastEnd);
+}
+
+// Lines are buffered; a disk that fills up shows only when they reach the file, at the latest on close.
+TEST_F(FileOpsTest, AWriteThatCannotReachTheDiskRaises) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    TextFileWriter writer;
+    writer.open(QStringLiteral("/dev/full"));
+    EXPECT_EQ(errorNumberOf([&] {
+                  writer.writeLine(QStringLiteral("Buffalo nickel"));
+                  writer.close();
+              }),
+              Err::PathFileAccess);
+    EXPECT_FALSE(writer.isOpen());
 }
 
 TEST_F(FileOpsTest, WhatWasWrittenReadsBack) {

@@ -142,7 +142,11 @@ struct TextFileWriter::Impl {
 TextFileWriter::TextFileWriter() : d(std::make_unique<Impl>()) {}
 
 TextFileWriter::~TextFileWriter() {
-    close();
+    // Reached also while another error unwinds the writer's caller; that error is the one to report.
+    try {
+        close();
+    } catch (const RuntimeError&) {
+    }
 }
 
 void TextFileWriter::open(const QString& path) {
@@ -165,8 +169,13 @@ void TextFileWriter::writeLine(const QString& line) {
 }
 
 void TextFileWriter::close() {
-    if (d->file.isOpen())
-        d->file.close();
+    if (!d->file.isOpen())
+        return;
+    // The lines are buffered: a full disk shows only when they are flushed, and QFile::close hides that.
+    const bool flushed = d->file.flush();
+    d->file.close();
+    if (!flushed)
+        raiseFor(Err::PathFileAccess, d->path);
 }
 
 bool TextFileWriter::isOpen() const {

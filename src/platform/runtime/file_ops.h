@@ -35,7 +35,7 @@ public:
 
     void open(const QString& path); // creates or truncates; raises 75 / 76
     void writeLine(const QString& line = {});
-    void close();
+    void close(); // raises 75 when the lines could not all be written
     bool isOpen() const;
 
 private:
