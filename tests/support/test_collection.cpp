@@ -77,37 +77,6 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
     return stmt;
 }
 
-void bind(sqlite3_stmt* stmt, int index, const Variant& value) {
-    switch (value.type()) {
-    case Variant::Type::Empty:
-    case Variant::Type::Null:
-        sqlite3_bind_null(stmt, index);
-        break;
-    case Variant::Type::Boolean:
-        sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
-        break;
-    case Variant::Type::Integer:
-    case Variant::Type::Long:
-        sqlite3_bind_int64(stmt, index, value.toLong());
-        break;
-    case Variant::Type::Currency:
-        sqlite3_bind_double(stmt, index, double(value.toCurrency().units()) / double(Currency::Scale));
-        break;
-    case Variant::Type::Date:
-        sqlite3_bind_double(stmt, index, value.toDate());
-        break;
-    case Variant::Type::Single:
-    case Variant::Type::Double:
-        sqlite3_bind_double(stmt, index, value.toDouble());
-        break;
-    case Variant::Type::String: {
-        const QByteArray text = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
-}
-
 void stepDone(sqlite3* db, sqlite3_stmt* stmt) {
     if (sqlite3_step(stmt) != SQLITE_DONE) {
         const std::string message = sqlite3_errmsg(db);
@@ -167,7 +136,7 @@ int TestCollection::code(int listCode, const QString& description) {
     Connection c(dbFile());
     sqlite3_stmt* stmt = prepare(
         c.get(), QStringLiteral("INSERT INTO %1 (%2) VALUES (?1)").arg(QLatin1String(t.table), QLatin1String(t.desc)));
-    bind(stmt, 1, Variant(description));
+    Sql::bindValue(stmt, 1, Variant(description));
     stepDone(c.get(), stmt);
     sqlite3_finalize(stmt);
     return int(sqlite3_last_insert_rowid(c.get()));
@@ -193,7 +162,7 @@ int TestCollection::coin(const Columns& columns) {
         prepare(c.get(), QStringLiteral("INSERT INTO Coin (%1) VALUES (%2)")
                              .arg(names.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))));
     for (std::size_t i = 0; i < all.size(); ++i)
-        bind(stmt, int(i + 1), all[i].second);
+        Sql::bindValue(stmt, int(i + 1), all[i].second);
     stepDone(c.get(), stmt);
     sqlite3_finalize(stmt);
     return int(sqlite3_last_insert_rowid(c.get()));
@@ -208,8 +177,8 @@ int TestCollection::coins(int count) {
     int first = 0;
     for (int i = 1; i <= count; ++i) {
         sqlite3_reset(stmt);
-        bind(stmt, 1, Variant(QStringLiteral("Coin %1").arg(i, 4, 10, QLatin1Char('0'))));
-        bind(stmt, 2, Variant(QString(20, u' ')));
+        Sql::bindValue(stmt, 1, Variant(QStringLiteral("Coin %1").arg(i, 4, 10, QLatin1Char('0'))));
+        Sql::bindValue(stmt, 2, Variant(QString(20, u' ')));
         stepDone(c.get(), stmt);
         if (i == 1)
             first = int(sqlite3_last_insert_rowid(c.get()));

@@ -185,9 +185,7 @@ void DatabaseImpl::loadSchema() {
         TableInfo t;
         t.name = name;
         t.autoIncrement = sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-        QString quoted = name;
-        quoted.replace(u'"', QStringLiteral("\"\""));
-        Sql::Statement info(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted));
+        Sql::Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(Sql::quoteName(name)));
         int pkCount = 0;
         int pkIndex = -1;
         while (info.step()) {

@@ -53,6 +53,7 @@ Variant checkedValue(const ColumnDef& column, const Variant& value);
 class FieldNames {
 public:
     void add(const QString& name) { m_names.push_back(name); }
+    QStringList all() const { return QStringList(m_names.begin(), m_names.end()); }
     int find(const QString& name) const {
         for (std::size_t i = 0; i < m_names.size(); ++i)
             if (m_names[i] == name)

@@ -10,13 +10,9 @@
 
 namespace {
 
-constexpr sqlite3_int64 deletedKey = std::numeric_limits<sqlite3_int64>::min();
+using Sql::quoteName;
 
-QString quoteName(const QString& name) {
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
+constexpr sqlite3_int64 deletedKey = std::numeric_limits<sqlite3_int64>::min();
 
 struct FieldInfo {
     QString name;
@@ -35,12 +31,7 @@ public:
         closed = true;
     }
 
-    QStringList fieldNames() const override {
-        QStringList names;
-        for (const FieldInfo& f : m_fields)
-            names << f.name;
-        return names;
-    }
+    QStringList fieldNames() const override { return m_byName.all(); }
     Variant field(const QString& name) override;
     void setField(const QString& name, const Variant& value) override;
     void addNew() override;

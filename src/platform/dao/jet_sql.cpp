@@ -2,6 +2,7 @@
 
 #include "platform/runtime/ole_date.h"
 #include "platform/runtime/runtime_error.h"
+#include "sqlite_support.h"
 #include "text_compare.h"
 
 #include <vector>
@@ -9,6 +10,8 @@
 namespace JetSql {
 
 namespace {
+
+using Sql::quoteName;
 
 enum class Tok { End, Name, QuotedName, String, Number, Date, Symbol };
 
@@ -121,12 +124,6 @@ std::vector<Token> tokenize(const QString& s) {
     end.pos = n;
     out.push_back(end);
     return out;
-}
-
-QString quoteName(const QString& name) {
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
 }
 
 QString quoteString(const QString& value) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+using Sql::quoteName;
+
 struct Connection {
     sqlite3* db = nullptr;
     ~Connection() { sqlite3_close_v2(db); }
@@ -35,12 +37,6 @@ void renameOver(const QString& from, const QString& to) {
 
 QString text(sqlite3_stmt* s, int i) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
-}
-
-QString quoteName(const QString& name) {
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
 }
 
 // Copies every row of `table` that can still be read. A damaged page breaks a scan where it lies; the

@@ -21,12 +21,7 @@ public:
         closed = true;
     }
 
-    QStringList fieldNames() const override {
-        QStringList names;
-        for (const Column& c : m_columns)
-            names << c.name;
-        return names;
-    }
+    QStringList fieldNames() const override { return m_byName.all(); }
     Variant field(const QString& name) override {
         const int i = columnIndex(name);
         if (m_bof || m_eof)

@@ -123,30 +123,38 @@ void Statement::bindText(int index, const QString& value) {
     sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-void Statement::bind(int index, const Variant& value) {
+QString quoteName(const QString& name) {
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const Variant& value) {
     switch (value.type()) {
     case Variant::Type::Empty:
     case Variant::Type::Null:
-        sqlite3_bind_null(m_stmt, index);
+        sqlite3_bind_null(stmt, index);
         break;
     case Variant::Type::Boolean:
-        sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+        sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
         break;
     case Variant::Type::Integer:
     case Variant::Type::Long:
-        sqlite3_bind_int64(m_stmt, index, value.toLong());
+        sqlite3_bind_int64(stmt, index, value.toLong());
         break;
     case Variant::Type::Currency:
-        sqlite3_bind_double(m_stmt, index, double(value.toCurrency().units()) / double(Currency::Scale));
+        sqlite3_bind_double(stmt, index, double(value.toCurrency().units()) / double(Currency::Scale));
         break;
     case Variant::Type::Single:
     case Variant::Type::Double:
     case Variant::Type::Date:
-        sqlite3_bind_double(m_stmt, index, value.isDate() ? value.toDate() : value.toDouble());
+        sqlite3_bind_double(stmt, index, value.isDate() ? value.toDate() : value.toDouble());
         break;
-    case Variant::Type::String:
-        bindText(index, value.toString());
+    case Variant::Type::String: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         break;
+    }
     }
 }
 

@@ -16,6 +16,13 @@ void registerFunctions(sqlite3* db);
 enum class Doing { Opening, Reading, Writing, Preparing };
 [[noreturn]] void raise(sqlite3* db, int rc, Doing doing, const QString& detail = {});
 
+// A table or column name as SQLite reads it, whatever characters it holds: "name", inner quotes doubled.
+QString quoteName(const QString& name);
+
+// Binds a value as the layer stores it: Null, Yes/No as 0 or 1, whole numbers, currency and dates as
+// numbers, texts as UTF-8.
+void bindValue(sqlite3_stmt* stmt, int index, const Variant& value);
+
 // A prepared statement that finalizes itself.
 class Statement {
 public:
@@ -37,7 +44,7 @@ public:
         m_stmt = nullptr;
     }
 
-    void bind(int index, const Variant& value);
+    void bind(int index, const Variant& value) { bindValue(m_stmt, index, value); }
     void bindInt64(int index, sqlite3_int64 value) { sqlite3_bind_int64(m_stmt, index, value); }
     void bindText(int index, const QString& value);
 
