@@ -62,6 +62,28 @@ TEST_F(EditModeTest, NavigationAndTheRefillOfTheListsNeverStartAnEdit) {
     EXPECT_TRUE(inBrowseSet());
 }
 
+// Looking into a box, or opening a date box's drop-down, changes nothing.
+TEST_F(EditModeTest, ClickingIntoABoxOrOpeningADateBoxStartsNoEdit) {
+    const std::vector<std::pair<const char*, std::function<void()>>> looks = {
+        {"click into the description", [&] { click(frm->txtDescr); }},
+        {"click into a date box's text",
+         [&] {
+             showPageOf(frm->dcIssueDate);
+             click(frm->dcIssueDate->lineEdit());
+         }},
+        {"click on a date box", [&] { click(frm->dcIssueDate); }},
+        {"Enter in a date box", [&] { pressKey(Qt::Key_Return, Qt::NoModifier, frm->dcIssueDate->lineEdit()); }},
+        {"drop-down of a date box", [&] { pressKey(Qt::Key_F4, Qt::NoModifier, frm->dcIssueDate->lineEdit()); }},
+    };
+    for (const auto& [name, look] : looks) {
+        SCOPED_TRACE(name);
+        look();
+        EXPECT_TRUE(inBrowseSet());
+        if (frm->isChanging())
+            click(frm->cmdCancel);
+    }
+}
+
 // Every kind of entry control starts an edit on the user's first change, whatever the change; after a
 // Cancel the next kind is tried on a shown record again.
 TEST_F(EditModeTest, EachKindOfUserChangeStartsAnEdit) {

@@ -1,8 +1,6 @@
 #include "platform/ui/date_combo.h"
 
-#include <QEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 DateCombo::DateCombo(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
@@ -12,7 +10,9 @@ DateCombo::DateCombo(QWidget* parent) : QComboBox(parent) {
     setMaxCount(0);
     // QLineEdit raises textChanged only when its text really changes, also when set from code.
     connect(lineEdit(), &QLineEdit::textChanged, this, &DateCombo::textChanged);
-    lineEdit()->installEventFilter(this);
+    // A combo box's click is the choice of an entry of its list, not a mouse click into its text: looking
+    // into a date box must not start an edit.
+    connect(this, &QComboBox::activated, this, &DateCombo::clicked);
 }
 
 QString DateCombo::text() const {
@@ -30,17 +30,4 @@ void DateCombo::setMaxLength(int length) {
 
 void DateCombo::showPopup() {
     Q_EMIT dropDown();
-}
-
-bool DateCombo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        Q_EMIT clicked();
-    return QComboBox::eventFilter(watched, event);
-}
-
-void DateCombo::mouseReleaseEvent(QMouseEvent* event) {
-    QComboBox::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT clicked();
 }
