@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 // Compaction and repair. Both write a new file beside the target and rename it into place only when it
 // is complete, so a failure never leaves a broken file where a good one was.
@@ -28,11 +30,25 @@ QString siblingName(const QString& target) {
     return probe.fileName();
 }
 
+// Waits until the file (or folder) has reached the disk.
+bool syncToDisk(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// The new file is on the disk before its name replaces the old one, and the rename itself is on the disk
+// before we return: after a power cut the name holds either the old file or the complete new one.
 void renameOver(const QString& from, const QString& to) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (!syncToDisk(from, O_RDONLY) ||
+        std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         QFile::remove(from);
         raiseError(Err::PathFileAccess, QStringLiteral("Could not replace '%1'.").arg(to));
     }
+    syncToDisk(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 QString text(sqlite3_stmt* s, int i) {
