@@ -1,13 +1,9 @@
 #pragma once
 
+#include "support/qt_printers.h"
+
 #include <QLocale>
 #include <QString>
-#include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 // Makes `name` the system locale for the lifetime of the guard, so Locale::current() and the Variant
 // conversions follow it; the previous default comes back afterwards.

@@ -1,5 +1,6 @@
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/dialogs.h"
+#include "support/qt_printers.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAbstractButton>
@@ -44,9 +45,13 @@ TEST(QtNameFilters, WindowsFilterBecomesQtNameFilters) {
     };
     const Case cases[] = {
         {"", {}},
-        {"Text files (*.txt)|*.txt", {"Text files (*.txt) (*.txt)"}},
         {"Pictures|*.bmp;*.jpg|All files|*.*", {"Pictures (*.bmp *.jpg)", "All files (*)"}},
         {"Report|*.rpt|Dangling", {"Report (*.rpt)"}},
+        // The program's descriptions name their patterns already: shown once, in the form Qt filters by.
+        {"Text Files (*.txt)|*.txt|All Files (*.*)|*.*", {"Text Files (*.txt)", "All Files (*)"}},
+        {"Report Files (*.rpt)|*.rpt", {"Report Files (*.rpt)"}},
+        {"Pictures (*.bmp;*.jpg)|*.bmp;*.jpg", {"Pictures (*.bmp *.jpg)"}},
+        {"Old (*.txt)|*.rpt", {"Old (*.txt) (*.rpt)"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(qtNameFilters(QString::fromUtf8(c.filter)), c.expected) << c.filter;

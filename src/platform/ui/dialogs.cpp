@@ -119,14 +119,25 @@ QStringList qtNameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     // A description without its pattern (an odd count) has nothing to filter with and is left out.
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts.at(i).trimmed();
+        QString description = parts.at(i).trimmed();
+        QStringList written;
         QStringList patterns;
         for (const QString& pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString p = pattern.trimmed();
+            written << p;
             patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
         }
         if (patterns.isEmpty())
             patterns << QStringLiteral("*");
+        // A description that names its own patterns ("Text Files (*.txt)") would show them twice once Qt's
+        // own list is added, and Qt filters only by a list separated by blanks: the list is written once.
+        for (const QChar separator : {QLatin1Char(';'), QLatin1Char(' ')}) {
+            const QString named = QLatin1Char('(') + written.join(separator) + QLatin1Char(')');
+            if (!written.isEmpty() && description.endsWith(named)) {
+                description = description.chopped(named.size()).trimmed();
+                break;
+            }
+        }
         result << description + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;

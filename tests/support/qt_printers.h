@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+// Readable Qt texts in GoogleTest's failure messages (instead of dumps of their bytes).
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << "{ ";
+    for (const QString& text : list)
+        *os << '"' << text.toStdString() << "\" ";
+    *os << '}';
+}
