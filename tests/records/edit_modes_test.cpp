@@ -115,6 +115,12 @@ TEST_F(EditModeTest, EachKindOfUserChangeStartsAnEdit) {
              pressKey(Qt::Key_Up);
              EXPECT_EQ(frm->cmbCou->currentData().toInt(), canada);
          }},
+        {"punctuation key in a list",
+         [&] {
+             showPageOf(frm->cmbCon);
+             setFocus(frm->cmbCon);
+             pressKey(Qt::Key_Minus);
+         }},
         {"arrow key in a list, choice unchanged",
          [&] {
              showPageOf(frm->cmbCou);

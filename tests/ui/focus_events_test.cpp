@@ -111,10 +111,12 @@ TEST_F(FocusWindow, FirstFocusAfterTheWindowIsShownCountsAsGotFocus) {
 
 TEST(KeyEvents, PlatformKeyCodes) {
     const std::pair<int, int> cases[] = {
-        {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Return, 13}, {Qt::Key_Escape, 27},
-        {Qt::Key_Space, 32},    {Qt::Key_End, 35},    {Qt::Key_Home, 36},   {Qt::Key_Left, 37},
-        {Qt::Key_Down, 40},     {Qt::Key_Delete, 46}, {Qt::Key_0, 48},      {Qt::Key_9, 57},
-        {Qt::Key_A, 65},        {Qt::Key_Z, 90},      {Qt::Key_F1, 112},    {Qt::Key_F4, 115},
+        {Qt::Key_Backspace, 8},    {Qt::Key_Tab, 9},          {Qt::Key_Return, 13},  {Qt::Key_Escape, 27},
+        {Qt::Key_Space, 32},       {Qt::Key_End, 35},         {Qt::Key_Home, 36},    {Qt::Key_Left, 37},
+        {Qt::Key_Down, 40},        {Qt::Key_Delete, 46},      {Qt::Key_0, 48},       {Qt::Key_9, 57},
+        {Qt::Key_A, 65},           {Qt::Key_Z, 90},           {Qt::Key_F1, 112},     {Qt::Key_F4, 115},
+        {Qt::Key_Minus, 189},      {Qt::Key_Underscore, 189}, {Qt::Key_Period, 190}, {Qt::Key_Slash, 191},
+        {Qt::Key_Apostrophe, 222},
     };
     for (auto [qtKey, code] : cases)
         EXPECT_EQ(KeyEvents::platformKeyCode(qtKey), code) << qtKey;
@@ -132,10 +134,15 @@ TEST(KeyEvents, KeyDownRunsBeforeTheControlWithTheShiftState) {
     QTest::keyClick(&box, Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier);
     QTest::keyClick(&box, Qt::Key_X, Qt::AltModifier);
     QTest::keyClick(&box, Qt::Key_Tab);
-    ASSERT_EQ(seen.size(), 3u);
+    const QString typed = box.text(); // whether Alt+X typed an x is the platform's affair
+    QTest::keyClick(&box, Qt::Key_Minus);
+    QTest::keyClick(&box, Qt::Key_Adiaeresis); // no code of its own, still a key pressed
+    ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[0], std::make_tuple(8, 0, QStringLiteral("ab")));
     EXPECT_EQ(seen[1], std::make_tuple(46, 3, QStringLiteral("a")));
     EXPECT_EQ(seen[2], std::make_tuple(88, 4, QStringLiteral("a")));
+    EXPECT_EQ(seen[3], std::make_tuple(189, 0, typed));
+    EXPECT_EQ(seen[4], std::make_tuple(0, 0, typed + u'-'));
 }
 
 TEST(HelpContext, ControlsAndMenuEntriesCarryTheirOwnOrTheirWindowsNumber) {

@@ -134,9 +134,8 @@ protected:
                 shift |= 2;
             if (key->modifiers() & Qt::AltModifier)
                 shift |= 4;
-            const int code = KeyEvents::platformKeyCode(key->key());
-            if (code != 0)
-                m_handler(code, shift);
+            // Every key raises KeyDown, also one without a code in our table (it comes with 0).
+            m_handler(KeyEvents::platformKeyCode(key->key()), shift);
         }
         return false;
     }
@@ -214,6 +213,40 @@ int platformKeyCode(int qtKey) {
         return 45;
     case Qt::Key_Delete:
         return 46;
+    // The punctuation keys of a US keyboard, shifted or not.
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+        return 186;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+        return 187;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+        return 188;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return 189;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        return 190;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+        return 191;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+        return 192;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+        return 219;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+        return 220;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+        return 221;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+        return 222;
     default:
         return 0;
     }
