@@ -183,6 +183,16 @@ TEST_F(HandleErrorTest, EndProgramHookReplacesTheExitAndFlagsTheEnd) {
     EXPECT_FALSE(programHasEnded());
 }
 
+// The program's own end would exit the test process with status 0, which counts as a pass: in every test,
+// fixture or not, an end must throw, so that an end nobody expected fails its test.
+TEST(EndProgramInTests, ThrowsWithoutAWindowFixtureToo) {
+    const EndProgramHook installed = setEndProgramHook({});
+    setEndProgramHook(installed);
+    ASSERT_TRUE(installed) << "EndProgram would exit the test process";
+    EXPECT_THROW(EndProgram(), ProgramEnded);
+    clearProgramEnded();
+}
+
 TEST(EndProgramDeathTest, ProgramVersionExitsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
