@@ -7,6 +7,7 @@
 #include "platform/ui/focus_events.h"
 #include "records/frmMain.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -20,6 +21,22 @@ const QString AmountMessage = QStringLiteral("You must enter a valid number or l
 // A widget that can hold the focus at this moment.
 bool canTakeFocus(const QWidget* widget) {
     return widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+void selectWhole(QLineEdit* box) {
+    box->setSelection(0, int(box->text().size()));
+}
+
+// A click that gives a box the focus goes on to put the caret where it pressed, which would undo the
+// selection; it is made again once that click has been handled.
+void selectWholeText(QLineEdit* box) {
+    selectWhole(box);
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus())
+                selectWhole(box);
+        });
+    }
 }
 
 } // namespace
@@ -51,19 +68,19 @@ void frmMain::connectChecks() {
 }
 
 void frmMain::txtFace_GotFocus() {
-    txtFace->setSelection(0, int(txtFace->text().size()));
+    selectWholeText(txtFace);
 }
 void frmMain::txtPricePaid_GotFocus() {
-    txtPricePaid->setSelection(0, int(txtPricePaid->text().size()));
+    selectWholeText(txtPricePaid);
 }
 void frmMain::txtCatValue_GotFocus() {
-    txtCatValue->setSelection(0, int(txtCatValue->text().size()));
+    selectWholeText(txtCatValue);
 }
 void frmMain::txtPriceAsk_GotFocus() {
-    txtPriceAsk->setSelection(0, int(txtPriceAsk->text().size()));
+    selectWholeText(txtPriceAsk);
 }
 void frmMain::txtQuantity_GotFocus() {
-    txtQuantity->setSelection(0, int(txtQuantity->text().size()));
+    selectWholeText(txtQuantity);
 }
 
 void frmMain::txtTotalPaid_GotFocus() {

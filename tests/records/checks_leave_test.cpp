@@ -3,6 +3,8 @@
 
 #include "edit_window_fixture.h"
 
+#include <functional>
+
 namespace {
 
 const QString AmountMessage = QStringLiteral("You must enter a valid number or leave the field blank");
@@ -129,14 +131,25 @@ TEST_F(LeaveCheckTest, EnteringAnAmountOrTheQuantitySelectsItsWholeText) {
               {"pricepaid", Currency::fromDouble(2)},
               {"catvalue", Currency::fromDouble(3)},
               {"priceask", Currency::fromDouble(4)}});
-    for (QLineEdit* box : {frm->txtFace, frm->txtQuantity, frm->txtPricePaid, frm->txtCatValue, frm->txtPriceAsk}) {
-        SCOPED_TRACE(box->objectName().toStdString());
-        showPageOf(box);
-        setFocus(box);
-        ASSERT_FALSE(box->text().isEmpty());
-        EXPECT_EQ(box->selectionStart(), 0);
-        EXPECT_EQ(box->selectedText(), box->text());
-        setFocus(frm->txtDescr);
+    const std::pair<const char*, std::function<void(QLineEdit*)>> ways[] = {
+        {"by code", [](QLineEdit* box) { setFocus(box); }},
+        // The click that gives the focus also places the caret; the whole text must stay selected.
+        {"by a click",
+         [](QLineEdit* box) {
+             click(box);
+             processEvents();
+         }},
+    };
+    for (const auto& [way, enter] : ways) {
+        for (QLineEdit* box : {frm->txtFace, frm->txtQuantity, frm->txtPricePaid, frm->txtCatValue, frm->txtPriceAsk}) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + way);
+            showPageOf(box);
+            enter(box);
+            ASSERT_FALSE(box->text().isEmpty());
+            EXPECT_EQ(box->selectionStart(), 0);
+            EXPECT_EQ(box->selectedText(), box->text());
+            setFocus(frm->txtDescr);
+        }
     }
     EXPECT_TRUE(inBrowseSet());
 }
