@@ -125,12 +125,16 @@ void copyRows(sqlite3* from, sqlite3* to, const QString& table, const QStringLis
     sqlite3_finalize(one);
 }
 
-sqlite3_int64 scalar(sqlite3* db, const QString& sql, sqlite3_int64 fallback) {
+// The first column of the first row, or `fallback`; `param`, when given, is bound to ?1.
+sqlite3_int64 scalar(sqlite3* db, const QString& sql, sqlite3_int64 fallback, const QString* param = nullptr) {
     sqlite3_stmt* s = nullptr;
     const QByteArray utf8 = sql.toUtf8();
+    const QByteArray paramUtf8 = param ? param->toUtf8() : QByteArray();
     sqlite3_int64 value = fallback;
-    if (sqlite3_prepare_v2(db, utf8.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW &&
-        sqlite3_column_type(s, 0) != SQLITE_NULL)
+    if (sqlite3_prepare_v2(db, utf8.constData(), -1, &s, nullptr) == SQLITE_OK &&
+        (!param ||
+         sqlite3_bind_text(s, 1, paramUtf8.constData(), int(paramUtf8.size()), SQLITE_TRANSIENT) == SQLITE_OK) &&
+        sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
         value = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
     return value;
@@ -208,10 +212,8 @@ void DBEngine::RepairDatabase(const QString& path) {
                 Sql::Statement info(dst.db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(o.name)));
                 while (info.step())
                     columns << text(info.get(), 1);
-                const sqlite3_int64 seq = scalar(src.db,
-                                                 QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '%1'")
-                                                     .arg(QString(o.name).replace(u'\'', QStringLiteral("''"))),
-                                                 0);
+                const sqlite3_int64 seq =
+                    scalar(src.db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"), 0, &o.name);
                 const sqlite3_int64 maxKey =
                     scalar(src.db, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteName(o.name)), 0);
                 const sqlite3_int64 known = std::max(seq, maxKey);
