@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <span>
 
 frmMain* frmMain::s_instance = nullptr;
 
@@ -90,6 +92,30 @@ QAction* addEntry(QMenu* menu, const char* name, const char* caption, int helpId
     return action;
 }
 
+struct MenuEntry {
+    const char* caption;
+    int help;
+};
+
+// An indexed array of entries, "name(1)", "name(2)", ... from element 1 (element 0 stays null). With a
+// group the entries carry check marks, of which the group keeps exactly one: on the first at the start.
+void addIndexedEntries(QMenu* menu, const char* name, std::initializer_list<MenuEntry> entries,
+                       std::span<QAction*> actions, QActionGroup* checkGroup = nullptr) {
+    Q_ASSERT(entries.size() + 1 == actions.size());
+    std::size_t index = 0;
+    for (const MenuEntry& entry : entries) {
+        ++index;
+        QAction* action = addEntry(menu, name, entry.caption, entry.help);
+        action->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+        if (checkGroup) {
+            action->setCheckable(true);
+            checkGroup->addAction(action);
+            action->setChecked(index == 1);
+        }
+        actions[index] = action;
+    }
+}
+
 QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption, int helpId) {
     QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
     menu->setObjectName(QLatin1String(name));
@@ -137,17 +163,12 @@ void frmMain::buildWindow() {
     txtYear = makeBox(central, "txtYear", 0, 24);
     chkWantList = makeCheck(central, "chkWantList", "Want List", 26);
     txtQuantity = makeBox(central, "txtQuantity", 0, 27);
-    top->addWidget(makeCaption(central, "Description", txtDescr), 0, 0);
-    top->addWidget(txtDescr, 1, 0);
-    top->addWidget(makeCaption(central, "Catalog Number", txtCatNum), 0, 1);
-    top->addWidget(txtCatNum, 1, 1);
-    top->addWidget(makeCaption(central, "Face Value", txtFace), 0, 2);
-    top->addWidget(txtFace, 1, 2);
-    top->addWidget(makeCaption(central, "Year", txtYear), 0, 3);
-    top->addWidget(txtYear, 1, 3);
-    top->addWidget(chkWantList, 1, 4);
-    top->addWidget(makeCaption(central, "Quantity", txtQuantity), 0, 5);
-    top->addWidget(txtQuantity, 1, 5);
+    addCaptioned(top, 0, 0, makeCaption(central, "Description", txtDescr), txtDescr);
+    addCaptioned(top, 0, 1, makeCaption(central, "Catalog Number", txtCatNum), txtCatNum);
+    addCaptioned(top, 0, 2, makeCaption(central, "Face Value", txtFace), txtFace);
+    addCaptioned(top, 0, 3, makeCaption(central, "Year", txtYear), txtYear);
+    top->addWidget(chkWantList, 1, 4); // a check box carries its caption itself
+    addCaptioned(top, 0, 5, makeCaption(central, "Quantity", txtQuantity), txtQuantity);
     top->setColumnStretch(0, 4);
     top->setColumnStretch(1, 2);
     top->setColumnStretch(2, 1);
@@ -298,44 +319,35 @@ void frmMain::buildMenus() {
     mnuExit = addEntry(mnuFileMenu, "mnuExit", "E&xit", 58);
 
     mnuSortMenu = addMenu(bar, "mnuSortMenu", "&Sort", 17);
-    auto* sortGroup = new QActionGroup(this);
-    const char* sortCaptions[] = {"Sort by &Description", "Sort by &Catalog Number", "Sort by &Year"};
-    for (int i = 1; i <= 3; ++i) {
-        mnuSort[i] = addEntry(mnuSortMenu, "mnuSort", sortCaptions[i - 1], 17);
-        mnuSort[i]->setObjectName(QStringLiteral("mnuSort(%1)").arg(i));
-        mnuSort[i]->setCheckable(true);
-        sortGroup->addAction(mnuSort[i]);
-    }
-    mnuSort[1]->setChecked(true);
+    addIndexedEntries(mnuSortMenu, "mnuSort",
+                      {{"Sort by &Description", 17}, {"Sort by &Catalog Number", 17}, {"Sort by &Year", 17}}, mnuSort,
+                      new QActionGroup(this));
 
     mnuMaintain = addMenu(bar, "mnuMaintain", "&Maintain", 19);
-    const std::pair<const char*, int> maintEntries[] = {{"&Categories", 19}, {"C&onditions", 20},
-                                                        {"Co&untries", 49},  {"&Formats", 50},
-                                                        {"&Mints", 51},      {"&Sellers (Bought From)", 52},
-                                                        {"&Types", 54}};
-    for (int i = 1; i <= 7; ++i) {
-        mnuMaint[i] = addEntry(mnuMaintain, "mnuMaint", maintEntries[i - 1].first, maintEntries[i - 1].second);
-        mnuMaint[i]->setObjectName(QStringLiteral("mnuMaint(%1)").arg(i));
-    }
+    addIndexedEntries(mnuMaintain, "mnuMaint",
+                      {{"&Categories", 19},
+                       {"C&onditions", 20},
+                       {"Co&untries", 49},
+                       {"&Formats", 50},
+                       {"&Mints", 51},
+                       {"&Sellers (Bought From)", 52},
+                       {"&Types", 54}},
+                      mnuMaint);
 
     mnuReportsMenu = addMenu(bar, "mnuReportsMenu", "&Reports", 59);
-    auto* outputGroup = new QActionGroup(this);
-    const char* outputCaptions[] = {"&View/Print Report", "Send Report to &File", "&Web Table (html)"};
-    for (int i = 1; i <= 3; ++i) {
-        mnuRptOut[i] = addEntry(mnuReportsMenu, "mnuRptOut", outputCaptions[i - 1], 59);
-        mnuRptOut[i]->setObjectName(QStringLiteral("mnuRptOut(%1)").arg(i));
-        mnuRptOut[i]->setCheckable(true);
-        outputGroup->addAction(mnuRptOut[i]);
-    }
-    mnuRptOut[1]->setChecked(true);
+    addIndexedEntries(mnuReportsMenu, "mnuRptOut",
+                      {{"&View/Print Report", 59}, {"Send Report to &File", 59}, {"&Web Table (html)", 59}}, mnuRptOut,
+                      new QActionGroup(this));
     mnuReportsMenu->addSeparator();
-    const std::pair<const char*, int> reportEntries[] = {
-        {"Coins by &Description", 38}, {"Coins by C&ategory", 35}, {"Coins by &Country", 60}, {"Coins by &Mint", 37},
-        {"Coins by &Format", 63},      {"Coins by &Type", 62},     {"Coins by S&eller", 53}};
-    for (int i = 1; i <= 7; ++i) {
-        mnuRpt[i] = addEntry(mnuReportsMenu, "mnuRpt", reportEntries[i - 1].first, reportEntries[i - 1].second);
-        mnuRpt[i]->setObjectName(QStringLiteral("mnuRpt(%1)").arg(i));
-    }
+    addIndexedEntries(mnuReportsMenu, "mnuRpt",
+                      {{"Coins by &Description", 38},
+                       {"Coins by C&ategory", 35},
+                       {"Coins by &Country", 60},
+                       {"Coins by &Mint", 37},
+                       {"Coins by &Format", 63},
+                       {"Coins by &Type", 62},
+                       {"Coins by S&eller", 53}},
+                      mnuRpt);
     mnuReportsMenu->addSeparator();
     mnuRptValue = addEntry(mnuReportsMenu, "mnuRptValue", "Collection &Value", 61);
     mnuRptWant = addEntry(mnuReportsMenu, "mnuRptWant", "&Want List", 66);
@@ -346,11 +358,8 @@ void frmMain::buildMenus() {
     mnuRptCustom = addEntry(mnuReportsMenu, "mnuRptCustom", "Custom &Reports", 68);
 
     mnuHelpmenu = addMenu(bar, "mnuHelpmenu", "&Help", 8);
-    const char* helpCaptions[] = {"&Contents", "&Search for Help on...", "&Using Help"};
-    for (int i = 1; i <= 3; ++i) {
-        mnuHelp[i] = addEntry(mnuHelpmenu, "mnuHelp", helpCaptions[i - 1], 8);
-        mnuHelp[i]->setObjectName(QStringLiteral("mnuHelp(%1)").arg(i));
-    }
+    addIndexedEntries(mnuHelpmenu, "mnuHelp", {{"&Contents", 8}, {"&Search for Help on...", 8}, {"&Using Help", 8}},
+                      mnuHelp);
     mnuHelpmenu->addSeparator();
     mnuAbout = addEntry(mnuHelpmenu, "mnuAbout", "&About Numora", 18);
 
