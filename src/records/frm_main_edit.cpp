@@ -40,6 +40,15 @@ void wire(Sender* sender, Signal signal, frmMain* window, Handler handler) {
     QObject::connect(sender, signal, window, [handler]() { runUntrapped(handler); });
 }
 
+// Next and Previous: a step that passes the end of the coins beeps and comes back to the coin at that end.
+void stepOrBeep(void (Recordset::*step)(), bool (Recordset::*passedEnd)() const, void (Recordset::*toEnd)()) {
+    (rsCoin.*step)();
+    if ((rsCoin.*passedEnd)()) {
+        Dialogs::instance().beep();
+        (rsCoin.*toEnd)();
+    }
+}
+
 } // namespace
 
 // The digits of the catalog number before its first "-", right-aligned in 20 characters (or the first 20
@@ -195,22 +204,14 @@ void frmMain::cmdLast_Click() {
 
 void frmMain::cmdNext_Click() {
     if (rsCoin.RecordCount() > 0) {
-        rsCoin.MoveNext();
-        if (rsCoin.EOF()) {
-            Dialogs::instance().beep();
-            rsCoin.MoveLast();
-        }
+        stepOrBeep(&Recordset::MoveNext, &Recordset::EOF, &Recordset::MoveLast);
         ShowRecord();
     }
 }
 
 void frmMain::cmdPrevious_Click() {
     if (rsCoin.RecordCount() > 0) {
-        rsCoin.MovePrevious();
-        if (rsCoin.BOF()) {
-            Dialogs::instance().beep();
-            rsCoin.MoveFirst();
-        }
+        stepOrBeep(&Recordset::MovePrevious, &Recordset::BOF, &Recordset::MoveFirst);
         ShowRecord();
     }
 }
