@@ -1,6 +1,6 @@
 #include "common/schema.h"
 #include "platform/dao/dao.h"
-#include "qt_print.h"
+#include "support/qt_printers.h"
 #include "support/test_collection.h"
 
 #include <QSet>

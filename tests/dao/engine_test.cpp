@@ -1,5 +1,5 @@
 #include "platform/dao/dao.h"
-#include "qt_print.h"
+#include "support/qt_printers.h"
 #include "support/test_collection.h"
 #include "support/test_helpers.h"
 

@@ -2,7 +2,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/jet_sql.h"
 #include "platform/runtime/ole_date.h"
-#include "qt_print.h"
+#include "support/qt_printers.h"
 #include "support/test_collection.h"
 
 #include <gtest/gtest.h>
