@@ -1,6 +1,7 @@
 // numora-init [--demo] DIR: creates numora.mdb and rptspec.mdb in DIR; with --demo the collection gets
 // about 150 coins with their code lists. Never overwrites a file.
 
+#include "common/catalog_sort.h"
 #include "common/list_codes.h"
 #include "common/schema.h"
 #include "platform/dao/dao.h"
@@ -23,23 +24,13 @@ QTextStream& err() {
 }
 
 QString catalogueCsv() {
-    QFile embedded(QStringLiteral(":/data/rptspec.csv"));
+    QFile embedded(QStringLiteral(":/data/field_catalogue.csv"));
     if (embedded.open(QIODevice::ReadOnly))
         return QString::fromUtf8(embedded.readAll());
-    QFile beside(QStringLiteral(NUMORA_DATA_DIR "/rptspec.csv"));
+    QFile beside(QStringLiteral(NUMORA_DATA_DIR "/field_catalogue.csv"));
     if (beside.open(QIODevice::ReadOnly))
         return QString::fromUtf8(beside.readAll());
     return {};
-}
-
-// The sort key the program writes for a catalog number: the digits before its first "-", right-aligned
-// with blanks to 20, or the first 20 of them.
-QString catsortOf(const QString& catnum) {
-    QString digits;
-    for (const QChar c : catnum.section(u'-', 0, 0))
-        if (c.isDigit())
-            digits += c;
-    return digits.size() <= 20 ? digits.rightJustified(20, u' ') : digits.left(20);
 }
 
 Variant money(std::int64_t cents) {
@@ -158,7 +149,7 @@ void fillDemo(const QString& path) {
         rs.AddNew();
         rs[QStringLiteral("descr")] = Variant(QStringLiteral("%1 %2").arg(QLatin1String(d.name)).arg(year));
         rs[QStringLiteral("catnum")] = Variant(catnum);
-        rs[QStringLiteral("catsort")] = Variant(catsortOf(catnum));
+        rs[QStringLiteral("catsort")] = Variant(catalogSortKey(catnum));
         rs[QStringLiteral("face")] = money(d.faceCents);
         rs[QStringLiteral("Year")] = Variant(std::int16_t(year));
         rs[QStringLiteral("quantity")] = Variant(std::int32_t(quantity));
@@ -230,7 +221,7 @@ int main(int argc, char** argv) {
     }
     const QString csv = catalogueCsv();
     if (csv.isEmpty()) {
-        err() << "numora-init: the field catalogue (rptspec.csv) is missing.\n";
+        err() << "numora-init: the field catalogue (field_catalogue.csv) is missing.\n";
         err().flush();
         return 1;
     }

@@ -187,7 +187,6 @@ private:
     // A total box hands the focus to its date box (or on along the tab order when that cannot take it).
     void passFocus(QWidget* totalBox, QWidget* target);
     // The catalog sort key: the digits before the first "-", right-aligned in exactly 20 characters.
-    static QString catSortKey(const QString& catalogNumber);
     // The issue date to store: Null when the text is no date; the century from a four-character Year.
     static Variant issueDateValue(const QString& dateText, const QString& yearText);
 

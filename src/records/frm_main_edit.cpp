@@ -1,10 +1,10 @@
 // The edit cycle of the record window: modes, change handlers, navigation, Add New, Update, Cancel,
 // Delete, the checks before a save, the save itself and the sort order.
 
+#include "common/catalog_sort.h"
 #include "common/date_format.h"
 #include "common/handle_error.h"
 #include "common/program_state.h"
-#include "common/utfunctions.h"
 #include "platform/runtime/currency.h"
 #include "platform/runtime/locale.h"
 #include "platform/runtime/ole_date.h"
@@ -53,20 +53,6 @@ void stepOrBeep(void (Recordset::*step)(), bool (Recordset::*passedEnd)() const,
 
 // The digits of the catalog number before its first "-", right-aligned in 20 characters (or the first 20
 // of them), so that ordering by the key orders catalog numbers by their number.
-QString frmMain::catSortKey(const QString& catalogNumber) {
-    QString part = catalogNumber;
-    if (CountFields(catalogNumber, QStringLiteral("-")) >= 2)
-        part = GetField(catalogNumber, QStringLiteral("-"), 1);
-    QString digits;
-    for (const QChar c : part) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    }
-    if (digits.size() <= 20)
-        return PadLeft(digits, 20);
-    return digits.left(20);
-}
-
 // The issue date as the save stores it: a four-character Year gives the century, the date box the year
 // within it. A correction that gives no date (29 February moved out of a leap year, a Year text whose
 // first two characters are no century) falls back to the date as typed rather than losing it.
@@ -428,7 +414,7 @@ void frmMain::SaveRecord() {
 
     write("descr", text(txtDescr));
     write("catnum", text(txtCatNum));
-    write("catsort", [this] { return Variant(catSortKey(txtCatNum->text())); });
+    write("catsort", [this] { return Variant(catalogSortKey(txtCatNum->text())); });
     write("face", money(txtFace));
     write("Year", [&] {
         const std::optional<double> value = locale.readNumber(txtYear->text());

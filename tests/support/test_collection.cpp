@@ -24,9 +24,9 @@ constexpr CodeTable codeTables[] = {
 };
 
 QString readCatalogueCsv() {
-    QFile file(QStringLiteral(NUMORA_SOURCE_DIR "/data/rptspec.csv"));
+    QFile file(QStringLiteral(NUMORA_SOURCE_DIR "/data/field_catalogue.csv"));
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read data/rptspec.csv");
+        throw std::runtime_error("cannot read data/field_catalogue.csv");
     return QString::fromUtf8(file.readAll());
 }
 
