@@ -2,7 +2,9 @@
 
 #include "common/schema.h"
 
+#include <QApplication>
 #include <QFile>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -98,4 +100,14 @@ BenchCollection::BenchCollection() {
     sqlite3_finalize(insert);
     run(db, "COMMIT");
     sqlite3_close(db);
+}
+
+int runWindowBenchmarks(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

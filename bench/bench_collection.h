@@ -23,3 +23,7 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The main of the window benchmarks: runs the registered benchmarks inside a QApplication on the offscreen
+// platform.
+int runWindowBenchmarks(int argc, char** argv);

@@ -6,7 +6,6 @@
 #include "platform/ui/dialogs.h"
 #include "records/frmMain.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <algorithm>
@@ -82,11 +81,5 @@ BENCHMARK(BM_UpdateOneChangedCoin)->Unit(benchmark::kMillisecond)->Iterations(30
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

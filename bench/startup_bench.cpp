@@ -4,7 +4,6 @@
 #include "common/program_state.h"
 #include "records/frmMain.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -42,11 +41,5 @@ BENCHMARK(BM_StartupToFirstCoin)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }
