@@ -51,8 +51,6 @@ void stepOrBeep(void (Recordset::*step)(), bool (Recordset::*passedEnd)() const,
 
 } // namespace
 
-// The digits of the catalog number before its first "-", right-aligned in 20 characters (or the first 20
-// of them), so that ordering by the key orders catalog numbers by their number.
 // The issue date as the save stores it: a four-character Year gives the century, the date box the year
 // within it. A correction that gives no date (29 February moved out of a leap year, a Year text whose
 // first two characters are no century) falls back to the date as typed rather than losing it.
