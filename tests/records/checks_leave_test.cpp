@@ -241,7 +241,12 @@ TEST_F(LeaveCheckTest, DateBoxesAreCheckedOnLeavingExceptThePurchaseDate) {
 }
 
 TEST_F(LeaveCheckTest, TotalBoxesPassTheFocusToTheirDateBox) {
-    openWith({{"descr", "Dime"}});
+    openWith({{"descr", "Dime"},
+              {"quantity", std::int32_t(1)},
+              {"pricepaid", Currency::fromDouble(2)},
+              {"totalpaid", Currency::fromDouble(2)},
+              {"priceask", Currency::fromDouble(4)},
+              {"totalsales", Currency::fromDouble(4)}});
     showPageOf(frm->txtTotalPaid);
     setFocus(frm->txtPricePaid);
     pressTab();
@@ -252,6 +257,10 @@ TEST_F(LeaveCheckTest, TotalBoxesPassTheFocusToTheirDateBox) {
     pressTab();
     EXPECT_EQ(focused(), frm->dcSoldDate);
     EXPECT_TRUE(inBrowseSet());
+    // A total box that passed the focus on never shows itself as focused: a line edit tabbed into would
+    // select its text and start its caret blinking.
+    for (const QLineEdit* total : {frm->txtTotalPaid, frm->txtTotalVal, frm->txtTotalSales})
+        EXPECT_FALSE(total->hasSelectedText()) << total->objectName().toStdString();
 }
 
 TEST_F(LeaveCheckTest, WithTheFieldsDisabledATotalBoxPassesTheFocusOnAlongTheTabOrder) {

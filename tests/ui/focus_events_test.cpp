@@ -99,6 +99,30 @@ TEST_F(FocusWindow, MessageFromLostFocusDoesNotRunTheChecksAgain) {
     EXPECT_EQ(log, QStringList({"lost a", "got a"}));
 }
 
+TEST_F(FocusWindow, FocusGivenBackBeforeTheWindowIsActiveAgainIsTheControls) {
+    // A window system that hands the activation back only after the leave check has returned: the
+    // check gives the focus back to a while its window is not active yet, and a receives it with the
+    // reactivation. a holds the focus then, so leaving it again runs its check again.
+    bool refuse = true;
+    FocusEvents::onLostFocus(a, [this, &refuse] {
+        if (!refuse)
+            return;
+        refuse = false;
+        showModalDialog();
+        a->setFocus();
+    });
+    QTest::keyClick(a, Qt::Key_Tab);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(QApplication::focusWidget(), a);
+    EXPECT_EQ(log, QStringList({"lost a", "got a"}));
+
+    log.clear();
+    QTest::keyClick(a, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    EXPECT_EQ(log, QStringList({"lost a", "got b"}));
+}
+
 TEST_F(FocusWindow, FirstFocusAfterTheWindowIsShownCountsAsGotFocus) {
     window->hide();
     log.clear();

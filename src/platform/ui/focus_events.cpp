@@ -36,6 +36,7 @@ public:
 
     QPointer<QWidget> current; // the control whose GotFocus ran last and whose LostFocus has not run
     bool started = false;      // a control of the window has had the focus since the window was shown
+    int leaving = 0;           // LostFocus handlers running (they may open message boxes)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -68,9 +69,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != m_control)
             return false;
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
+            const QPointer<QWidget> control(m_control);
             focusIn(static_cast<QFocusEvent*>(event)->reason());
-        else if (event->type() == QEvent::FocusOut)
+            // A GotFocus handler that passed the focus on: the control has already lost it again, so it
+            // must not go on to act as focused (a line edit would select its text and leave its caret
+            // blinking in a box that has no focus).
+            return !control || !control->hasFocus();
+        }
+        if (event->type() == QEvent::FocusOut)
             focusOut(static_cast<QFocusEvent*>(event)->reason());
         return false;
     }
@@ -80,8 +87,12 @@ private:
         WindowFocus* window = WindowFocus::of(m_control->window());
         if (window->current == m_control)
             return;
-        // The first focus after the window is shown comes with its activation and counts as a move.
-        if (!movesBetweenControls(reason) && window->started)
+        // The first focus after the window is shown comes with its activation and counts as a move. So
+        // does one that comes with the activation while no control holds the focus and no LostFocus
+        // handler is running: a handler's message box took the activation and the focus that the handler
+        // gave meanwhile (to the refused box) is only delivered once the window is active again, which
+        // the window system may do after the handler has returned.
+        if (!movesBetweenControls(reason) && window->started && (window->current || window->leaving > 0))
             return;
         window->started = true;
         window->current = m_control;
@@ -95,7 +106,11 @@ private:
         if (window->current != m_control)
             return;
         window->current = nullptr;
+        ++window->leaving;
+        const QPointer<WindowFocus> guard(window);
         run(lost);
+        if (guard)
+            --window->leaving;
     }
 
     void run(const std::vector<std::function<void()>>& handlers) {
