@@ -12,7 +12,6 @@
 #include "records/frmMain.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -69,6 +68,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
+    // The modes hide and show buttons; the others keep their places instead of spreading into the gaps.
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
     HelpContext::set(button, helpId);
     return button;
 }
@@ -97,22 +100,30 @@ struct MenuEntry {
     int help;
 };
 
-// An indexed array of entries, "name(1)", "name(2)", ... from element 1 (element 0 stays null). With a
-// group the entries carry check marks, of which the group keeps exactly one: on the first at the start.
+// An indexed array of entries, "name(1)", "name(2)", ... from element 1 (element 0 stays null). With
+// check marks exactly one entry carries one: the first at the start, then the one chosen last. No
+// exclusive QActionGroup keeps that one, since a menu draws the entries of such a group as radio buttons.
 void addIndexedEntries(QMenu* menu, const char* name, std::initializer_list<MenuEntry> entries,
-                       std::span<QAction*> actions, QActionGroup* checkGroup = nullptr) {
+                       std::span<QAction*> actions, bool checkMarks = false) {
     Q_ASSERT(entries.size() + 1 == actions.size());
     std::size_t index = 0;
     for (const MenuEntry& entry : entries) {
         ++index;
         QAction* action = addEntry(menu, name, entry.caption, entry.help);
         action->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
-        if (checkGroup) {
+        if (checkMarks) {
             action->setCheckable(true);
-            checkGroup->addAction(action);
             action->setChecked(index == 1);
         }
         actions[index] = action;
+    }
+    if (!checkMarks)
+        return;
+    for (QAction* chosen : actions.subspan(1)) {
+        QObject::connect(chosen, &QAction::triggered, menu, [chosen, actions] {
+            for (QAction* action : actions.subspan(1))
+                action->setChecked(action == chosen);
+        });
     }
 }
 
@@ -321,7 +332,7 @@ void frmMain::buildMenus() {
     mnuSortMenu = addMenu(bar, "mnuSortMenu", "&Sort", 17);
     addIndexedEntries(mnuSortMenu, "mnuSort",
                       {{"Sort by &Description", 17}, {"Sort by &Catalog Number", 17}, {"Sort by &Year", 17}}, mnuSort,
-                      new QActionGroup(this));
+                      true);
 
     mnuMaintain = addMenu(bar, "mnuMaintain", "&Maintain", 19);
     addIndexedEntries(mnuMaintain, "mnuMaint",
@@ -337,7 +348,7 @@ void frmMain::buildMenus() {
     mnuReportsMenu = addMenu(bar, "mnuReportsMenu", "&Reports", 59);
     addIndexedEntries(mnuReportsMenu, "mnuRptOut",
                       {{"&View/Print Report", 59}, {"Send Report to &File", 59}, {"&Web Table (html)", 59}}, mnuRptOut,
-                      new QActionGroup(this));
+                      true);
     mnuReportsMenu->addSeparator();
     addIndexedEntries(mnuReportsMenu, "mnuRpt",
                       {{"Coins by &Description", 38},

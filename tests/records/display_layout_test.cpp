@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -176,13 +177,12 @@ TEST_F(WindowLayoutTest, ButtonsOpenInBrowseModeWithCancelAndUpdateInThePlacesOf
     showActive(frm.get());
     const QRect deletePlace = frm->cmdDelete->geometry();
     const QRect findPlace = frm->cmdFind->geometry();
-    frm->cmdDelete->hide();
-    frm->cmdFind->hide();
-    frm->cmdCancel->show();
-    frm->cmdUpdate->show();
+    const QRect pagePlace = frm->Tab1->geometry();
+    frm->MakingChange(); // the edit set: the first row, Add New, Delete, Find and Picture hidden
     frm->centralWidget()->layout()->activate();
     EXPECT_EQ(frm->cmdCancel->geometry(), deletePlace);
     EXPECT_EQ(frm->cmdUpdate->geometry(), findPlace);
+    EXPECT_EQ(frm->Tab1->geometry(), pagePlace);
 }
 
 TEST_F(WindowLayoutTest, TabOrderFollowsTheTable) {
@@ -315,6 +315,23 @@ TEST_F(WindowLayoutTest, MenuBarEntriesCaptionsHelpNumbersAndCheckMarks) {
         "  &About Numora|mnuAbout|18",
     };
     EXPECT_EQ(describeMenus(frm->menuBar()), expected);
+}
+
+// What the menu draws beside an entry: a check mark, not the dot of a radio button.
+QStyleOptionMenuItem::CheckType drawnMark(const QAction* entry) {
+    struct Probe : QMenu {
+        using QMenu::initStyleOption;
+    };
+    QStyleOptionMenuItem option;
+    const QMenu* menu = qobject_cast<QMenu*>(entry->parent());
+    (menu->*(&Probe::initStyleOption))(&option, entry);
+    return option.checkType;
+}
+
+TEST_F(WindowLayoutTest, SortAndReportOutputEntriesShowCheckMarks) {
+    for (const QAction* entry :
+         {frm->mnuSort[1], frm->mnuSort[2], frm->mnuSort[3], frm->mnuRptOut[1], frm->mnuRptOut[2], frm->mnuRptOut[3]})
+        EXPECT_EQ(drawnMark(entry), QStyleOptionMenuItem::NonExclusive) << entry->objectName().toStdString();
 }
 
 TEST_F(WindowLayoutTest, ReportOutputKeepsExactlyOneCheckMark) {
